@@ -1,0 +1,56 @@
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fmt/format.h>
+
+namespace dig {
+
+struct Log::FileSink {
+    std::FILE* file = nullptr;
+    ~FileSink() {
+        if (file) std::fclose(file);
+    }
+};
+
+Log::~Log() { flush(); }
+
+bool Log::toFile(const std::string& path) {
+    auto sink = std::make_unique<FileSink>();
+    sink->file = std::fopen(path.c_str(), "w");
+    if (!sink->file) return false;
+    file_ = std::move(sink);
+    return true;
+}
+
+void Log::write(std::string_view line) {
+    std::string text;
+    if (times_ && clock_)
+        text = fmt::format("{:.3f} {}", clock_(), line);
+    else
+        text = std::string(line);
+    if (stdout_) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (file_) {
+        std::fwrite(text.data(), 1, text.size(), file_->file);
+        std::fputc('\n', file_->file);
+    }
+    if (capture_) lines_.emplace_back(line);
+}
+
+bool Log::contains(std::string_view line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+int Log::count(std::string_view line) const {
+    return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+void Log::flush() {
+    if (stdout_) std::fflush(stdout);
+    if (file_) std::fflush(file_->file);
+}
+
+} // namespace dig
