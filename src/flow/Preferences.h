@@ -11,7 +11,7 @@ inline constexpr std::string_view kImageNameKey = "ImageName"; ///< number of th
 
 /// Value of `key` in the active store; `defaultValue` when absent or when no store is active.
 [[nodiscard]] int readStoredInt(std::string_view key, int defaultValue = 0);
-/// Sets `key` in the active store without flushing (the next save or the exit writes it); no-op without a store.
+/// Sets `key` in the active store, unflushed: the next save or the exit writes it. No-op without a store.
 void writeStoredInt(std::string_view key, int value);
 
 /// The player's progress: the in-memory image of eight integer keys of the active key-value store.

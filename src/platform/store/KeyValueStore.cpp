@@ -19,7 +19,9 @@ constexpr int kBusyTimeoutMs = 250;
 // Bounds the search for a free name when moving a damaged store aside.
 constexpr int kMaxAsideCopies = 1000;
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kCountKvTables = "SELECT count(*) FROM sqlite_master WHERE name = 'kv'";
 constexpr const char* kSelectAll = "SELECT key, value FROM kv";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -100,8 +102,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log) : file_(std::
     }
     if (result != OpenResult::Ok) {
         close();
-        log_.write(fmt::format("Key-value store {} could not be opened ({}); progress will not be saved this run",
-                               file_.string(), error));
+        log_.write(
+            fmt::format("Key-value store {} could not be opened ({}); progress will not be saved this run",
+                        file_.string(), error));
     }
 }
 
@@ -116,7 +119,9 @@ int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void KeyValueStore::setInt(std::string_view key, int value) {
     auto it = values_.find(key);
@@ -159,9 +164,13 @@ void KeyValueStore::flush() {
                            file_.string(), error));
 }
 
-KeyValueStore* KeyValueStore::active() { return activeStore; }
+KeyValueStore* KeyValueStore::active() {
+    return activeStore;
+}
 
-void KeyValueStore::setActive(KeyValueStore* store) { activeStore = store; }
+void KeyValueStore::setActive(KeyValueStore* store) {
+    activeStore = store;
+}
 
 KeyValueStore::OpenResult KeyValueStore::openAndLoad(std::string& error) {
     values_.clear();
@@ -179,23 +188,35 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(std::string& error) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    std::string mode;
-    if ((rc = stepOnce(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-    if (mode != "wal") {
-        // Still atomic with a rollback journal; only slower.
-        log_.write(fmt::format("Key-value store {} runs in journal mode {} instead of wal", file_.string(), mode));
-    }
-    if ((rc = stepOnce(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+    // Read and check first: a file that turns out not to be ours goes aside exactly as it was found.
     std::string check;
     if ((rc = stepOnce(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
         error = check;
         return OpenResult::Corrupt;
     }
-    if ((rc = stepOnce(db_, kCreateTable, nullptr)) != SQLITE_OK) return fail(rc);
+    std::string tables;
+    if ((rc = stepOnce(db_, kCountKvTables, &tables)) != SQLITE_OK) return fail(rc);
+    if (tables != "0" && (rc = loadValues()) != SQLITE_OK) return fail(rc);
 
+    std::string mode;
+    if ((rc = stepOnce(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal") {
+        // Still atomic with a rollback journal; only slower.
+        log_.write(
+            fmt::format("Key-value store {} runs in journal mode {} instead of wal", file_.string(), mode));
+    }
+    if ((rc = stepOnce(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = stepOnce(db_, kCreateTable, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, kDelete, -1, &remove_, nullptr)) != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+int KeyValueStore::loadValues() {
     sqlite3_stmt* select = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr)) != SQLITE_OK) return fail(rc);
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(select, 0);
         if (!key) continue;
@@ -203,11 +224,7 @@ KeyValueStore::OpenResult KeyValueStore::openAndLoad(std::string& error) {
         values_.insert_or_assign(reinterpret_cast<const char*>(key), static_cast<int>(value));
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
-
-    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = sqlite3_prepare_v2(db_, kDelete, -1, &remove_, nullptr)) != SQLITE_OK) return fail(rc);
-    return OpenResult::Ok;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool KeyValueStore::execute(const char* sql, std::string& error) {
@@ -246,7 +263,8 @@ std::filesystem::path KeyValueStore::moveAside() {
     const std::filesystem::path wal = withSuffix(file_, "-wal");
     const std::filesystem::path shm = withSuffix(file_, "-shm");
     for (int n = 1; n <= kMaxAsideCopies; ++n) {
-        const std::filesystem::path base = withSuffix(file_, n == 1 ? ".corrupt" : fmt::format(".corrupt{}", n));
+        const std::filesystem::path base =
+            withSuffix(file_, n == 1 ? ".corrupt" : fmt::format(".corrupt{}", n));
         const std::filesystem::path baseWal = withSuffix(base, "-wal");
         const std::filesystem::path baseShm = withSuffix(base, "-shm");
         if (pathTaken(base) || pathTaken(baseWal) || pathTaken(baseShm)) continue;

@@ -60,6 +60,7 @@ private:
     using ValueMap = std::map<std::string, int, std::less<>>;
 
     [[nodiscard]] OpenResult openAndLoad(std::string& error);
+    [[nodiscard]] int loadValues();
     [[nodiscard]] bool execute(const char* sql, std::string& error);
     [[nodiscard]] bool commitPending(std::string& error);
     [[nodiscard]] std::filesystem::path moveAside();

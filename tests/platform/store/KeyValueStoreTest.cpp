@@ -1,5 +1,5 @@
-#include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,8 @@ void brokenTablePage(const fs::path& file) {
     {
         Log log;
         KeyValueStore store(file, log);
-        for (int i = 0; i < 200; ++i) store.setInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 200; ++i)
+            store.setInt("key" + std::to_string(i), i);
     } // closing checkpoints everything into the main file
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(4096); // second page: the table's data
@@ -180,7 +181,7 @@ TEST_P(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndPlayStartsFromDefaults
     ASSERT_EQ(log_.captured().size(), 1u);
     EXPECT_NE(log_.captured()[0].find(secondAside.string()), std::string::npos) << log_.captured()[0];
     EXPECT_EQ(readBytes(aside), "an older damaged copy");
-    EXPECT_EQ(readBytes(secondAside), before);
+    EXPECT_TRUE(readBytes(secondAside) == before) << "the damaged file is kept as it was found";
     KeyValueStore fresh(file_, log_);
     EXPECT_EQ(fresh.getInt("level", 0), 3);
     EXPECT_EQ(log_.captured().size(), 1u);
@@ -269,9 +270,10 @@ TEST_F(KeyValueStoreTest, DestroyedStoreIsNoLongerActive) {
 // seeded random moments. After every kill each key must hold the same generation, never older than
 // one already seen, and the file must open cleanly.
 TEST_F(KeyValueStoreTest, KilledWriterLeavesOneConsistentGeneration) {
-    constexpr std::array<std::string_view, 8> kKeys = {"level",         "levelUnlock",  "score",       "rateUs",
-                                                       "swordSelected", "sword1Unlock", "sword2Unlock", "control"};
-    constexpr int kKills = 40;
+    constexpr std::array<std::string_view, 8> kKeys = {"level",        "levelUnlock",   "score",
+                                                       "rateUs",       "swordSelected", "sword1Unlock",
+                                                       "sword2Unlock", "control"};
+    constexpr int kKills = 50;
     constexpr int kMaxDelayUs = 12000;
     std::mt19937 rng(1234567);
     std::uniform_int_distribution<int> delayUs(0, kMaxDelayUs);
@@ -284,7 +286,8 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesOneConsistentGeneration) {
             KeyValueStore store(file_, log);
             if (!store.isPersistent()) _exit(3);
             for (int generation = store.getInt(kKeys[0], 0) + 1;; ++generation) {
-                for (std::string_view key : kKeys) store.setInt(key, generation);
+                for (std::string_view key : kKeys)
+                    store.setInt(key, generation);
                 store.flush();
             }
         }
