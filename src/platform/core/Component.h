@@ -79,6 +79,8 @@ public:
         object_ = &owner;
         type_ = &type;
     }
+    /// Sets the switch without telling anyone (scene loading and copying, before created()).
+    void setEnabledQuietly(bool on) { enabled_ = on; }
     void markStarted() { started_ = true; }
     void markRemoved() { removed_ = true; }
     bool notifiedOn = false; ///< last "active and enabled" state the component was told of

@@ -13,6 +13,7 @@ struct Log::FileSink {
     }
 };
 
+Log::Log() = default;
 Log::~Log() { flush(); }
 
 bool Log::toFile(const std::string& path) {

@@ -11,7 +11,7 @@ namespace dig {
 /// Lines go to any number of sinks (stdout, a file, an in-memory capture for tests).
 class Log {
 public:
-    Log() = default;
+    Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
     ~Log();

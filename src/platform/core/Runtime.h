@@ -124,6 +124,8 @@ public:
     void componentAdded(Component& c);
     void componentActivityChanged(Component& c);
     void objectDestroyNow(GameObject& object);
+    /// Drops removed components from the update lists (before they are freed).
+    void forgetRemovedComponents();
     /// Replaces the active scene with a fresh empty one (the old one is destroyed at once).
     Scene& replaceActiveScene(std::string name, int buildIndex);
     /// Every live component, in creation order (entries may be null after removal).

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/fwd.h"
@@ -82,6 +83,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Runtime;
     void touched();
 
     GameObject& owner_;

@@ -1,0 +1,142 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/SceneLoader.h"
+
+namespace dig {
+
+namespace {
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+// A background load shows progress in fixed steps per frame, so headless runs stay identical.
+constexpr float progressPerFrame = 0.3f;
+constexpr float heldProgress = 0.9f;
+} // namespace
+
+void SceneManager::loadBuildOrder(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / "scenes" / "build.json";
+    std::ifstream in(file);
+    if (!in) throw LoadError(file.string(), "", "a readable build order file");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) throw LoadError(file.string(), "", "valid JSON");
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        throw LoadError(file.string(), "/scenes", "an array of {\"name\", \"file\"}");
+    entries_.clear();
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const auto& e = j["scenes"][i];
+        const std::string at = "/scenes/" + std::to_string(i);
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
+            !e["file"].is_string())
+            throw LoadError(file.string(), at, "{\"name\": string, \"file\": string}");
+        const std::filesystem::path rel = e["file"].get<std::string>();
+        if (rel.is_absolute() || rel.lexically_normal().string().starts_with(".."))
+            throw LoadError(file.string(), at + "/file", "a path inside the scenes folder");
+        entries_.push_back({e["name"].get<std::string>(), assetsDir / "scenes" / rel});
+    }
+}
+
+int SceneManager::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (sameIgnoringCase(entries_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneManager::load(std::string_view name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        runtime_.log().write("scene not in build order: " + std::string(name));
+        return;
+    }
+    load(index);
+}
+
+void SceneManager::load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        runtime_.log().write("scene index not in build order: " + std::to_string(buildIndex));
+        return;
+    }
+    pending_ = buildIndex;
+    pendingFile_.reset();
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadInBackground(std::string_view name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        runtime_.log().write("scene not in build order: " + std::string(name));
+        return nullptr;
+    }
+    return loadInBackground(index);
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadInBackground(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        runtime_.log().write("scene index not in build order: " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->name_ = entries_[static_cast<size_t>(buildIndex)].name;
+    load->index_ = buildIndex;
+    const std::filesystem::path file = entries_[static_cast<size_t>(buildIndex)].file;
+    load->parsed_ = std::async(std::launch::async, [file] { return readSceneFile(file); });
+    loads_.push_back(load);
+    return load;
+}
+
+void SceneManager::advanceBackgroundLoads() {
+    for (auto it = loads_.begin(); it != loads_.end();) {
+        AsyncSceneLoad& l = **it;
+        if (l.progress_ < heldProgress) {
+            l.progress_ = std::min(heldProgress, l.progress_ + progressPerFrame);
+            ++it;
+            continue;
+        }
+        if (!l.file_) l.file_ = l.parsed_.get(); // rethrows a LoadError of the background read
+        if (!l.allowActivation) {
+            ++it;
+            continue;
+        }
+        pending_ = l.index_;
+        pendingFile_ = l.file_;
+        l.progress_ = 1.0f;
+        l.done_ = true;
+        it = loads_.erase(it);
+    }
+}
+
+bool SceneManager::applyPendingSwitch() {
+    if (!pending_) return false;
+    const int index = *pending_;
+    std::shared_ptr<SceneFile> file = std::move(pendingFile_);
+    pending_.reset();
+    pendingFile_.reset();
+    if (!file) file = readScene(index);
+    Scene& scene = runtime_.replaceActiveScene(entries_[static_cast<size_t>(index)].name, index);
+    buildScene(*file, scene);
+    return true;
+}
+
+void SceneManager::switchNow(int buildIndex) {
+    load(buildIndex);
+    if (applyPendingSwitch())
+        for (const auto& s : runtime_.services()) s->sceneLoaded(runtime_.activeScene());
+}
+
+std::shared_ptr<SceneFile> SceneManager::readScene(int index) const {
+    return readSceneFile(entries_[static_cast<size_t>(index)].file);
+}
+
+const std::string& SceneManager::activeName() const { return runtime_.activeScene().name(); }
+int SceneManager::activeIndex() const { return runtime_.activeScene().buildIndex(); }
+
+} // namespace dig
