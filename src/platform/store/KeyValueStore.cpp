@@ -82,6 +82,7 @@ int stepOnce(sqlite3* db, const char* sql, std::string* firstValue) {
 } // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    if (file_.empty()) return; // kept in memory only (tests, runs without a data folder)
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
 

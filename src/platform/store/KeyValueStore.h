@@ -21,7 +21,7 @@ public:
     /// Opens or creates the store at `file` (parent folders created). A corrupt file is moved aside
     /// together with its -wal and -shm files (never over an older copy), one line is logged and the
     /// store starts empty. A file that cannot be opened at all is left untouched: one line is logged and
-    /// the store runs from memory for this run.
+    /// the store runs from memory for this run. An empty path keeps the store in memory without a word.
     KeyValueStore(std::filesystem::path file, Log& log);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
