@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dig {
+
+/// Everything the command line can say.
+struct CommandLine {
+    bool headless = false;
+    bool check = false;
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;
+    std::string scene;
+    std::optional<double> runFor;
+    float fixedDt = 1.0f / 60.0f;
+    std::filesystem::path input;
+    std::filesystem::path log;
+    bool logTimes = false;
+    std::filesystem::path dumpState;
+    std::uint64_t seed = 1;
+    std::vector<std::pair<double, std::filesystem::path>> screenshots;
+    bool adPlaceholders = false;
+};
+
+/// Parses argv; on --help or a bad argument prints and returns the exit code to leave with.
+std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out);
+
+/// The assets folder of the installed game or of the build tree.
+std::filesystem::path defaultAssetsDir(const char* argv0);
+/// $XDG_DATA_HOME/digsite, else ~/.local/share/digsite.
+std::filesystem::path defaultDataDir();
+
+} // namespace dig

@@ -1,0 +1,22 @@
+#include "platform/input/Keyboard.h"
+
+namespace dig {
+
+void Keyboard::press(std::string_view key) {
+    if (down_.emplace(key).second) pressedNow_.emplace(key);
+}
+
+void Keyboard::release(std::string_view key) {
+    if (auto it = down_.find(key); it != down_.end()) down_.erase(it);
+}
+
+bool Keyboard::isDown(std::string_view key) const { return down_.find(key) != down_.end(); }
+
+bool Keyboard::wentDown(std::string_view key) const { return pressedThisFrame_.find(key) != pressedThisFrame_.end(); }
+
+void Keyboard::sampleInput() {
+    pressedThisFrame_.swap(pressedNow_);
+    pressedNow_.clear();
+}
+
+} // namespace dig
