@@ -7,16 +7,23 @@ void Keyboard::press(std::string_view key) {
 }
 
 void Keyboard::release(std::string_view key) {
-    if (auto it = down_.find(key); it != down_.end()) down_.erase(it);
+    if (auto it = down_.find(key); it != down_.end()) {
+        down_.erase(it);
+        releasedNow_.emplace(key);
+    }
 }
 
 bool Keyboard::isDown(std::string_view key) const { return down_.find(key) != down_.end(); }
 
 bool Keyboard::wentDown(std::string_view key) const { return pressedThisFrame_.find(key) != pressedThisFrame_.end(); }
 
+bool Keyboard::wentUp(std::string_view key) const { return releasedThisFrame_.find(key) != releasedThisFrame_.end(); }
+
 void Keyboard::sampleInput() {
     pressedThisFrame_.swap(pressedNow_);
     pressedNow_.clear();
+    releasedThisFrame_.swap(releasedNow_);
+    releasedNow_.clear();
 }
 
 } // namespace dig

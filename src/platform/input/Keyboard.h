@@ -18,12 +18,16 @@ public:
     [[nodiscard]] bool isDown(std::string_view key) const;
     /// True in the frame the key went down.
     [[nodiscard]] bool wentDown(std::string_view key) const;
+    /// True in the frame the key went up.
+    [[nodiscard]] bool wentUp(std::string_view key) const;
     void sampleInput() override;
 
 private:
     std::set<std::string, std::less<>> down_;
     std::set<std::string, std::less<>> pressedNow_;
     std::set<std::string, std::less<>> pressedThisFrame_;
+    std::set<std::string, std::less<>> releasedNow_;
+    std::set<std::string, std::less<>> releasedThisFrame_;
 };
 
 } // namespace dig
