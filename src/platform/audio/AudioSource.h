@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace dig {
+
+/// A sound emitter on a scene object: one clip (by name), looping or not, with a volume. This is the
+/// model the sound output plays from; headless runs keep only the state.
+class AudioSource : public Component {
+public:
+    std::string clip;        ///< name of the clip to play
+    bool loop = false;       ///< start again at the end
+    float volume = 1.0f;     ///< 0..1
+    float pitch = 1.0f;      ///< playback speed factor
+    bool spatial = false;    ///< heard from the object's position (else flat, like a click)
+    bool playOnStart = false;///< starts playing when first switched on
+
+    void created() override;
+    void started() override;
+    void switchedOff() override;
+    void destroying() override;
+
+    /// Plays `clip` from its start (restarts a playing one).
+    void play();
+    /// Stops the clip.
+    void stop();
+    /// Plays another clip once over whatever the source is playing, without changing `clip`.
+    void playOnce(const std::string& otherClip);
+    /// True while the clip plays: a loop until stopped, otherwise for the clip's length (AudioSystem).
+    [[nodiscard]] bool isPlaying() const;
+    /// Game time in seconds at which the current play began.
+    [[nodiscard]] double playStartedAt() const { return startedAt_; }
+    /// Number of plays (play and playOnce) since the source was made.
+    [[nodiscard]] int playCount() const { return playCount_; }
+    /// Clip of the latest play or playOnce.
+    [[nodiscard]] const std::string& lastPlayed() const { return lastPlayed_; }
+
+private:
+    bool playing_ = false;
+    double startedAt_ = 0.0;
+    int playCount_ = 0;
+    std::string lastPlayed_;
+};
+
+} // namespace dig

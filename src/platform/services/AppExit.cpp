@@ -1,0 +1,13 @@
+#include "platform/services/AppExit.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace dig {
+
+void AppExit::quit() {
+    runtime().store().flush();
+    runtime().quit();
+}
+
+} // namespace dig
