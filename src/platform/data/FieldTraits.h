@@ -1,7 +1,10 @@
 #pragma once
 // How each kind of field is read from scene data, written to the state dump, set by name and copied.
+#include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -11,19 +14,42 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace dig {
 
 template <class T, class = void> struct FieldTraits; // unsupported field types fail to compile here
 
+namespace detail {
+/// A JSON number as a float; numbers beyond float range are refused rather than turned into infinities.
+inline float readFloat(const nlohmann::json& j, ReadContext& c) {
+    if (!j.is_number()) c.fail("a number");
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) c.fail("a number in float range");
+    return static_cast<float>(d);
+}
+/// A JSON integer (or a float with no fraction) that fits in 32 bits.
+inline int readInt(const nlohmann::json& j, ReadContext& c, const char* expected = "an integer") {
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (d >= lo && d <= hi && d == std::trunc(d)) return static_cast<int>(d);
+    }
+    c.fail(std::string(expected) + " (32-bit)");
+    return 0; // not reached: fail throws
+}
+} // namespace detail
+
 template <> struct FieldTraits<int> {
     static constexpr const char* kind = "int";
-    static void read(int& v, const nlohmann::json& j, ReadContext& c) {
-        if (j.is_number_integer()) v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
-            v = static_cast<int>(j.get<double>());
-        else c.fail("an integer");
-    }
+    static void read(int& v, const nlohmann::json& j, ReadContext& c) { v = detail::readInt(j, c); }
     static nlohmann::json write(const int& v) { return v; }
     static bool assign(int& v, const Value& x) { return toInt(x, v); }
     static void copy(int& d, const int& s, const RefRemap&) { d = s; }
@@ -32,10 +58,7 @@ template <> struct FieldTraits<int> {
 
 template <> struct FieldTraits<float> {
     static constexpr const char* kind = "float";
-    static void read(float& v, const nlohmann::json& j, ReadContext& c) {
-        if (!j.is_number()) c.fail("a number");
-        v = j.get<float>();
-    }
+    static void read(float& v, const nlohmann::json& j, ReadContext& c) { v = detail::readFloat(j, c); }
     static nlohmann::json write(const float& v) { return v; }
     static bool assign(float& v, const Value& x) { return toFloat(x, v); }
     static void copy(float& d, const float& s, const RefRemap&) { d = s; }
@@ -71,8 +94,11 @@ template <int N> struct VecTraits {
     static void read(V& v, const nlohmann::json& j, ReadContext& c) {
         if (!j.is_array() || j.size() != N) c.fail("an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) c.fail("an array of " + std::to_string(N) + " numbers");
-            v[i] = j[static_cast<size_t>(i)].template get<float>();
+            const nlohmann::json& x = j[static_cast<size_t>(i)];
+            if (!x.is_number()) c.fail("an array of " + std::to_string(N) + " numbers");
+            c.push(std::to_string(i));
+            v[i] = detail::readFloat(x, c);
+            c.pop();
         }
     }
     static nlohmann::json write(const V& v) {
@@ -106,8 +132,7 @@ template <> struct FieldTraits<glm::quat> {
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kind = "enum";
     static void read(E& v, const nlohmann::json& j, ReadContext& c) {
-        if (!j.is_number_integer()) c.fail("an integer (enumeration value)");
-        v = static_cast<E>(j.get<int>());
+        v = static_cast<E>(detail::readInt(j, c, "an integer (enumeration value)"));
     }
     static nlohmann::json write(const E& v) { return static_cast<int>(v); }
     static bool assign(E& v, const Value& x) {
@@ -120,8 +145,8 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static int empty(const E&) { return 0; }
 };
 
-/// References are object paths from the scene root ("Level1/Excavator"); "" or null leaves them empty.
-/// A component reference takes the first component of its type on that object.
+/// References are object paths (see SceneLoader.h for how paths read inside a prefab); null leaves them
+/// empty. A component reference takes the first component of its type on that object, which must have one.
 template <class T> struct FieldTraits<Ref<T>> {
     static constexpr const char* kind = "ref";
     static void read(Ref<T>& v, const nlohmann::json& j, ReadContext& c) {
@@ -132,13 +157,22 @@ template <class T> struct FieldTraits<Ref<T>> {
         if (!j.is_string()) c.fail("an object path (string) or null");
         const std::string path = j.get<std::string>();
         Ref<T>* target = &v;
-        c.deferReference(path, [target](GameObject* o) {
+        std::string wanted = "an object";
+        if constexpr (!std::is_same_v<T, GameObject>)
+            if (TypeRegistry::isRegistered<T>()) wanted = "an object with a " + TypeRegistry::of<T>().name + " component";
+        c.deferReference(path, std::move(wanted), [target](GameObject* o) {
             if (!o) {
                 target->reset();
-                return;
+                return true;
             }
-            if constexpr (std::is_same_v<T, GameObject>) *target = o;
-            else *target = o->getComponent<T>();
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *target = o;
+                return true;
+            } else {
+                T* t = o->getComponent<T>();
+                *target = t;
+                return t != nullptr;
+            }
         });
     }
     static nlohmann::json write(const Ref<T>& v) {

@@ -73,6 +73,8 @@ public:
 
     /// A field reached through a getter and a setter (for values kept in another form inside the class).
     template <class F> TypeBuilder& property(const char* name, F (T::*get)() const, void (T::*set)(F)) {
+        // References are filled in after every object exists, so they must live in the component itself.
+        static_assert(!isReferenceField<F> && !std::is_same_v<F, EventList>, "register references with field()");
         using Tr = FieldTraits<F>;
         FieldInfo f;
         f.name = name;

@@ -1,9 +1,19 @@
 #pragma once
+// Scene and prefab files. A scene is {"name": s, "objects": [object...]}; an object is
+//   {"name", "tag", "active", "static", "layer", "position", "rotation" (local Euler degrees), "scale",
+//    "persistent" (roots of a scene only), "components": [{"type", "enabled", "<field>": value...}],
+//    "children": [object...]}
+// or a prefab instance {"prefab": "prefabs/x.json", the same keys but "name" optional, and
+//   "overrides": [{"path": "Child/Sub" ("" = the instance root), "active": b, "component": "Type", "<field>"...}]}.
+// A prefab file is {"root": object}. References are object paths: in a scene file from the scene roots;
+// inside a prefab file from the prefab root ("" = the root itself), or from the scene roots when they start
+// with "/". Everything is checked; anything wrong throws LoadError.
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,17 +40,27 @@ struct SceneFile {
     nlohmann::json json;
 };
 
+/// How much of a build to carry out.
+struct BuildOptions {
+    /// Run created() and switchedOn(); the scene checker only wants the data.
+    bool runLifecycle = true;
+    /// Leave a "/..." path inside a prefab empty when no scene object has it (checking a prefab on its own).
+    bool allowMissingScenePaths = false;
+};
+
 /// Reads and parses a scene file; throws LoadError for unreadable files and bad JSON.
 [[nodiscard]] std::shared_ptr<SceneFile> readSceneFile(const std::filesystem::path& path);
+/// Parses scene text already in memory; `path` names it in error messages.
+[[nodiscard]] std::shared_ptr<SceneFile> parseSceneText(std::string_view text, const std::filesystem::path& path);
 
 /// Builds the objects of a parsed scene into `scene` (main thread): objects, components, fields, references,
 /// prefab instances; then every component's created() and, for active ones, switchedOn().
-/// Throws LoadError on anything malformed (nothing of a half-built scene is left to run).
-void buildScene(const SceneFile& file, Scene& scene);
+/// Throws LoadError on anything malformed; the objects made so far are destroyed first.
+void buildScene(const SceneFile& file, Scene& scene, const BuildOptions& options = {});
 
 /// Makes an instance of a prefab file (path relative to the assets folder, e.g. "prefabs/excavator.json")
-/// at a world pose, as a root or under `parent`. Throws LoadError.
+/// at a world pose, as a root or under `parent`. Throws LoadError (the partial instance goes at frame end).
 GameObject& instantiatePrefab(Runtime& runtime, const std::string& prefab, glm::vec3 position, glm::quat rotation,
-                              GameObject* parent = nullptr);
+                              GameObject* parent = nullptr, const BuildOptions& options = {});
 
 } // namespace dig

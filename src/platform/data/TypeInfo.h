@@ -16,8 +16,17 @@ public:
     virtual ~ReadContext() = default;
     /// Stops reading with "expected <what>" at the current JSON pointer (throws LoadError).
     [[noreturn]] virtual void fail(const std::string& expected) = 0;
-    /// Resolves an object path once every object of the scene exists; `assign` gets nullptr for "".
-    virtual void deferReference(const std::string& path, std::function<void(GameObject*)> assign) = 0;
+    /// Resolves an object path once every object of the scene exists; `assign` gets nullptr for an empty
+    /// reference and returns false when the object found does not fit (the load then fails, expecting `wanted`).
+    virtual void deferReference(const std::string& path, std::string wanted,
+                                std::function<bool(GameObject*)> assign) = 0;
+    /// The same for a reference that any object fits.
+    void deferReference(const std::string& path, std::function<void(GameObject*)> assign) {
+        deferReference(path, "an object", [assign = std::move(assign)](GameObject* o) {
+            assign(o);
+            return true;
+        });
+    }
     /// Enters or leaves one level of the JSON pointer (an array index or a key).
     virtual void push(const std::string& segment) = 0;
     virtual void pop() = 0;

@@ -1,0 +1,58 @@
+#include "platform/data/PrefabCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Runtime.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/SceneLoader.h"
+
+namespace dig {
+
+namespace fs = std::filesystem;
+
+namespace {
+// True when `inner` is `outer` or lies below it (both already canonical).
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    auto o = outer.begin();
+    for (auto i = inner.begin(); o != outer.end(); ++i, ++o)
+        if (i == inner.end() || *i != *o) return false;
+    return true;
+}
+} // namespace
+
+const PrefabFile& PrefabCache::get(const std::string& relative, const std::string& fromFile,
+                                   const std::string& pointer) {
+    const auto refuse = [&](const std::string& expected) { throw LoadError(fromFile, pointer, expected); };
+    const fs::path rel(relative);
+    if (relative.empty()) refuse("a prefab path such as \"prefabs/crate.json\"");
+    if (rel.has_root_name() || rel.has_root_directory())
+        refuse("a prefab path relative to the assets folder (not an absolute path)");
+    for (const fs::path& part : rel)
+        if (part == "..") refuse("a prefab path inside the assets folder (no \"..\")");
+    const std::string key = rel.lexically_normal().generic_string();
+    if (auto it = files_.find(key); it != files_.end()) return *it->second;
+
+    const fs::path& assets = runtime().config().assetsDir;
+    if (assets.empty()) refuse("a runtime with an assets folder to find prefabs in");
+    const fs::path full = assets / rel.lexically_normal();
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) refuse("an existing prefab file (\"" + relative + "\" is not one)");
+    // A link inside the assets folder must not lead data out of it.
+    const fs::path real = fs::canonical(full, ec);
+    const fs::path base = fs::canonical(assets, ec);
+    if (ec || !isWithin(real, base)) refuse("a prefab file inside the assets folder");
+
+    std::ifstream in(full, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) refuse("a readable prefab file (\"" + relative + "\")");
+    auto made = std::make_unique<PrefabFile>();
+    made->key = key;
+    made->file = full.string();
+    made->json = parseJsonText(text.str(), made->file);
+    return *files_.emplace(key, std::move(made)).first->second;
+}
+
+} // namespace dig

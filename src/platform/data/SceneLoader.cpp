@@ -1,0 +1,64 @@
+#include "platform/data/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Runtime.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/SceneBuilder.h"
+
+namespace dig {
+
+namespace {
+std::string describeError(const std::string& file, const std::string& pointer, const std::string& expected) {
+    return file + ": expected " + expected + " at " + (pointer.empty() ? "the top level" : pointer);
+}
+} // namespace
+
+LoadError::LoadError(std::string file, std::string pointer, std::string expected)
+    : std::runtime_error(describeError(file, pointer, expected)), file_(std::move(file)),
+      pointer_(std::move(pointer)), expected_(std::move(expected)) {}
+
+std::shared_ptr<SceneFile> readSceneFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || !std::filesystem::is_regular_file(path, ec)) throw LoadError(path.string(), "", "a readable scene file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseSceneText(text.str(), path);
+}
+
+std::shared_ptr<SceneFile> parseSceneText(std::string_view text, const std::filesystem::path& path) {
+    auto file = std::make_shared<SceneFile>();
+    file->path = path;
+    file->json = parseJsonText(text, path.string());
+    return file;
+}
+
+void buildScene(const SceneFile& file, Scene& scene, const BuildOptions& options) {
+    SceneBuilder builder(scene, options);
+    try {
+        builder.addScene(file.json, file.path.string());
+        builder.finish();
+    } catch (...) {
+        builder.discardNow();
+        throw;
+    }
+}
+
+GameObject& instantiatePrefab(Runtime& runtime, const std::string& prefab, glm::vec3 position, glm::quat rotation,
+                              GameObject* parent, const BuildOptions& options) {
+    SceneBuilder builder(parent ? parent->scene() : runtime.activeScene(), options);
+    try {
+        GameObject& root = builder.addPrefab(prefab, parent);
+        root.transform().setPosition(position);
+        root.transform().setRotation(rotation);
+        builder.finish();
+        return root;
+    } catch (...) {
+        builder.discardLater();
+        throw;
+    }
+}
+
+} // namespace dig
