@@ -95,6 +95,5 @@ private:
 
 } // namespace dig
 
+// GameObject defines Component::getComponent once both classes are complete.
 #include "platform/core/GameObject.h"
-
-template <class T> T* dig::Component::getComponent() const { return object_->getComponent<T>(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/fwd.h"
@@ -123,7 +124,7 @@ private:
 
 } // namespace dig
 
-#include "platform/core/Component.h"
 #include "platform/data/TypeRegistry.h"
 
 template <class T> const dig::TypeInfo& dig::GameObject::typeInfoOf() { return dig::TypeRegistry::of<T>(); }
+template <class T> T* dig::Component::getComponent() const { return object_->getComponent<T>(); }

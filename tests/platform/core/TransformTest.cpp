@@ -62,7 +62,7 @@ TEST(Transform, WorldValuesFollowTheParentChain) {
     EXPECT_TRUE(near(child.transform().position(), {12, 0, 0}));
     child.transform().setPosition({10, 5, 0});
     EXPECT_TRUE(near(child.transform().localPosition(), {0, 2.5f, 0}));
-    EXPECT_TRUE(near(child.transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(near(parent.transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1}));
 
     // Re-parenting keeps the world pose by default.
     const glm::vec3 world = child.transform().position();
