@@ -26,8 +26,9 @@ DIG_REGISTER_TYPE(Waiter, t) {}
 namespace {
 
 void perItem(benchmark::State& state, double items) {
-    state.counters["per_item_ns"] = benchmark::Counter(static_cast<double>(state.iterations()) * items * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per item, printed with an SI prefix (n = nanoseconds).
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A frame of 2 000 objects with a frame and a physics-step callback each, one physics step per frame.
