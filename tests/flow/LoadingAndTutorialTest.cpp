@@ -35,10 +35,17 @@ TEST(LoadingScreen, AQuickLoadStillWaitsForTheNineSecondBarThenCoversAndSwitches
     while (t.runtime().scenes().activeName() == "LoadingScene" && t.time().time() < 12.0) {
         const float shown = loadBar->fillAmount;
         EXPECT_FALSE(shown > 0.9f && shown < 1.0f) << shown;
-        if (t.time().time() > 1.0) EXPECT_FLOAT_EQ(shown, 1.0f);
-        if (t.time().time() < 8.9) EXPECT_FALSE(black->activeSelf()) << "at " << t.time().time();
-        if (black->activeSelf() && coveredAt < 0) coveredAt = t.time().time();
-        if (t.time().time() > 4.4 && t.time().time() < 4.6) EXPECT_NEAR(timeBar->fillAmount, 0.5f, 0.02f);
+        const double now = t.time().time();
+        if (now > 1.0) {
+            EXPECT_FLOAT_EQ(shown, 1.0f);
+        }
+        if (now < 8.9) {
+            EXPECT_FALSE(black->activeSelf()) << "at " << now;
+        }
+        if (black->activeSelf() && coveredAt < 0) coveredAt = now;
+        if (now > 4.4 && now < 4.6) {
+            EXPECT_NEAR(timeBar->fillAmount, 0.5f, 0.02f);
+        }
         t.frames(1);
     }
     EXPECT_EQ(t.runtime().scenes().activeName(), "Game");

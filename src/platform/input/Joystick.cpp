@@ -42,6 +42,10 @@ void Joystick::pointerPressed(const PointerEvent& e) {
     follow(e);
 }
 
+void Joystick::dragStarted(const PointerEvent& e) {
+    if (e.pointerId == pointer_) follow(e);
+}
+
 void Joystick::dragged(const PointerEvent& e) {
     if (e.pointerId == pointer_) follow(e);
 }

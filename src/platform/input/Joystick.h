@@ -24,6 +24,7 @@ public:
     [[nodiscard]] bool receivesDrags() const override { return true; }
     void switchedOff() override;
     void pointerPressed(const PointerEvent& e) override;
+    void dragStarted(const PointerEvent& e) override;
     void dragged(const PointerEvent& e) override;
     void pointerReleased(const PointerEvent& e) override;
 

@@ -26,6 +26,8 @@ void SlidingRow::settle() {
     moveTo(base + std::round((offset() - base) / step) * step);
 }
 
+// A drag starts once the finger has slid some way: that way counts too.
+void SlidingRow::dragStarted(const PointerEvent& e) { moveTo(offset() + e.delta.x); }
 void SlidingRow::dragged(const PointerEvent& e) { moveTo(offset() + e.delta.x); }
 
 void SlidingRow::dragEnded(const PointerEvent& e) {

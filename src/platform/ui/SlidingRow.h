@@ -15,6 +15,7 @@ public:
     float step = 0.0f;     ///< canvas units between rest positions; 0 rests anywhere
 
     [[nodiscard]] bool receivesDrags() const override { return true; }
+    void dragStarted(const PointerEvent& e) override;
     void dragged(const PointerEvent& e) override;
     void dragEnded(const PointerEvent& e) override;
 

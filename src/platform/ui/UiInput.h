@@ -13,7 +13,8 @@ namespace dig {
 /// user-interface elements: pointerPressed on the element under the finger, drags once the finger has
 /// slid more than kSlideThreshold, pointerReleased when it lifts, and pointerClicked only for a tap, that
 /// is a release over the pressed element of a finger that did not slide away. Several fingers at once are
-/// tracked separately.
+/// tracked separately. The delta of dragStarted is the whole slide since the press; later deltas are the
+/// movement since the previous event.
 ///
 /// An element takes hits when it carries an Image with raycastTarget on or a PointerReceiver component,
 /// is active, and no CanvasGroup above it blocks raycasts. Higher canvas sort orders win, then the element
