@@ -1,0 +1,40 @@
+#include "platform/physics/BulletWorld.h"
+
+namespace dig::physics {
+
+BulletWorld::BulletWorld(const LayerMatrix& layers)
+    : filter_(layers), config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Bounds of sleeping and static objects are refreshed by us when they move, not every step.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() {
+    // Everything the world still holds belongs to entries that are torn down after it.
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
+        world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+void BulletWorld::refilter(btCollisionObject& o) {
+    if (!o.getBroadphaseHandle()) return;
+    // Pairs are filtered only when they are made, so the object goes out and comes back in.
+    if (auto* body = btRigidBody::upcast(&o)) {
+        world_->removeRigidBody(body);
+        world_->addRigidBody(body);
+    } else {
+        world_->removeCollisionObject(&o);
+        world_->addCollisionObject(&o);
+    }
+}
+
+void BulletWorld::refilterAll() {
+    btAlignedObjectArray<btCollisionObject*> objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) refilter(*objects[i]);
+}
+
+} // namespace dig::physics

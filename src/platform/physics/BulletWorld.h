@@ -1,0 +1,35 @@
+#pragma once
+// Internal: the Bullet objects of one simulation, made and torn down together.
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PairFilter.h"
+
+namespace dig::physics {
+
+class BulletWorld {
+public:
+    explicit BulletWorld(const LayerMatrix& layers);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    [[nodiscard]] btDiscreteDynamicsWorld& world() { return *world_; }
+    [[nodiscard]] btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+    [[nodiscard]] PairFilter& filter() { return filter_; }
+    /// Takes an object out and puts it back, so that the filter is asked again about its pairs.
+    void refilter(btCollisionObject& o);
+    /// The same for every object (after the layer matrix changed).
+    void refilterAll();
+
+private:
+    PairFilter filter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+};
+
+} // namespace dig::physics

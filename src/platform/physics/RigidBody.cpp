@@ -1,0 +1,204 @@
+#include "platform/physics/RigidBody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+#include "platform/data/Reflect.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsEntries.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace dig {
+
+namespace {
+constexpr float minimumMass = 1e-4f;
+// Below this distance from the centre an explosion pushes straight up.
+constexpr float explosionCentreEpsilon = 1e-5f;
+
+btRigidBody* simulated(const RigidBody& b) { return b.entry && b.entry->inWorld ? b.entry->rb.get() : nullptr; }
+} // namespace
+
+RigidBody::~RigidBody() {
+    if (world) world->bodyOff(*this);
+}
+
+void RigidBody::setMass(float kg) {
+    kg = std::max(kg, minimumMass);
+    if (kg == mass_) return;
+    mass_ = kg;
+    settingsChanged();
+}
+
+void RigidBody::setDrag(float perSecond) { drag_ = std::max(perSecond, 0.0f); }
+void RigidBody::setAngularDrag(float perSecond) { angularDrag_ = std::max(perSecond, 0.0f); }
+
+void RigidBody::setKinematic(bool on) {
+    if (on == kinematic_) return;
+    kinematic_ = on;
+    settingsChanged();
+}
+
+void RigidBody::setUseGravity(bool on) {
+    useGravity_ = on;
+    if (world) world->bodyChanged(*this, false);
+}
+
+void RigidBody::setConstraints(int freezeBits) {
+    constraints_ = freezeBits & Freeze::all;
+    if (world) world->bodyChanged(*this, false);
+}
+
+void RigidBody::setCenterOfMass(glm::vec3 local) {
+    if (local == centerOfMass_) return;
+    centerOfMass_ = local;
+    settingsChanged();
+}
+
+void RigidBody::settingsChanged() {
+    if (world) world->bodyChanged(*this, true);
+}
+
+glm::vec3 RigidBody::velocity() const {
+    const btRigidBody* rb = simulated(*this);
+    return rb ? physics::toGlm(rb->getLinearVelocity()) : pendingVelocity;
+}
+
+void RigidBody::setVelocity(glm::vec3 v) {
+    btRigidBody* rb = simulated(*this);
+    if (!rb) {
+        pendingVelocity = v;
+        return;
+    }
+    if (kinematic_) return;
+    rb->setLinearVelocity(physics::toBt(v) * rb->getLinearFactor());
+    rb->activate(true);
+}
+
+glm::vec3 RigidBody::angularVelocity() const {
+    const btRigidBody* rb = simulated(*this);
+    return rb ? physics::toGlm(rb->getAngularVelocity()) : pendingAngularVelocity;
+}
+
+void RigidBody::setAngularVelocity(glm::vec3 w) {
+    btRigidBody* rb = simulated(*this);
+    if (!rb) {
+        pendingAngularVelocity = w;
+        return;
+    }
+    if (kinematic_) return;
+    rb->setAngularVelocity(physics::toBt(w) * rb->getAngularFactor());
+    rb->activate(true);
+}
+
+glm::vec3 RigidBody::worldCenterOfMass() const {
+    if (const btRigidBody* rb = simulated(*this)) return physics::toGlm(rb->getCenterOfMassPosition());
+    return transform().transformPoint(centerOfMass_);
+}
+
+void RigidBody::addForce(glm::vec3 force, ForceKind kind) {
+    btRigidBody* rb = simulated(*this);
+    if (kinematic_) return;
+    if (!rb) {
+        // Not simulated yet: only the kinds that act at once can be kept.
+        if (kind == ForceKind::VelocityChange) pendingVelocity += force;
+        else if (kind == ForceKind::Impulse) pendingVelocity += force / mass_;
+        return;
+    }
+    const btVector3 f = physics::toBt(force);
+    switch (kind) {
+    case ForceKind::Force: rb->applyCentralForce(f); break;
+    case ForceKind::Acceleration: rb->applyCentralForce(f * mass_); break;
+    case ForceKind::Impulse: rb->applyCentralImpulse(f); break;
+    case ForceKind::VelocityChange: rb->applyCentralImpulse(f * mass_); break;
+    }
+    rb->activate(true);
+}
+
+void RigidBody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceKind kind) {
+    btRigidBody* rb = simulated(*this);
+    if (!rb || kinematic_) {
+        addForce(force, kind);
+        return;
+    }
+    const btVector3 f = physics::toBt(force);
+    const btVector3 rel = physics::toBt(worldPoint) - rb->getCenterOfMassPosition();
+    switch (kind) {
+    case ForceKind::Force: rb->applyForce(f, rel); break;
+    case ForceKind::Acceleration: rb->applyForce(f * mass_, rel); break;
+    case ForceKind::Impulse: rb->applyImpulse(f, rel); break;
+    case ForceKind::VelocityChange: rb->applyImpulse(f * mass_, rel); break;
+    }
+    rb->activate(true);
+}
+
+void RigidBody::addTorque(glm::vec3 torque, ForceKind kind) {
+    btRigidBody* rb = simulated(*this);
+    if (kinematic_) return;
+    if (!rb) {
+        if (kind == ForceKind::VelocityChange) pendingAngularVelocity += torque;
+        return;
+    }
+    const btVector3 t = physics::toBt(torque);
+    switch (kind) {
+    case ForceKind::Force: rb->applyTorque(t); break;
+    case ForceKind::Impulse: rb->applyTorqueImpulse(t); break;
+    case ForceKind::Acceleration:
+        rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor() * runtime().time().fixedDeltaTime());
+        break;
+    case ForceKind::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
+    }
+    rb->activate(true);
+}
+
+void RigidBody::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier, ForceKind kind) {
+    const glm::vec3 at = worldCenterOfMass();
+    const glm::vec3 from = centre - glm::vec3(0.0f, upwardsModifier, 0.0f);
+    const glm::vec3 d = at - from;
+    const float distance = glm::length(d);
+    float scale = 1.0f;
+    if (radius > 0.0f) {
+        const float reach = glm::length(at - centre);
+        if (reach > radius) return;
+        scale = 1.0f - reach / radius;
+    }
+    const glm::vec3 dir = distance > explosionCentreEpsilon ? d / distance : glm::vec3(0.0f, 1.0f, 0.0f);
+    addForce(dir * (force * scale), kind);
+}
+
+bool RigidBody::isSleeping() const {
+    const btRigidBody* rb = simulated(*this);
+    return rb && rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::sleep() {
+    btRigidBody* rb = simulated(*this);
+    if (!rb || rb->getActivationState() == DISABLE_DEACTIVATION) return;
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(ISLAND_SLEEPING);
+}
+
+void RigidBody::wakeUp() {
+    if (btRigidBody* rb = simulated(*this)) rb->activate(true);
+}
+
+void RigidBody::switchedOn() { runtime().service<PhysicsWorld>().bodyOn(*this); }
+
+void RigidBody::switchedOff() {
+    if (world) world->bodyOff(*this);
+}
+
+DIG_REGISTER_TYPE(RigidBody, t) {
+    t.property("mass", &RigidBody::mass, &RigidBody::setMass);
+    t.property("drag", &RigidBody::drag, &RigidBody::setDrag);
+    t.property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag);
+    t.property("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic);
+    t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
+    t.property("constraints", &RigidBody::constraints, &RigidBody::setConstraints);
+    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass);
+    t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity);
+    t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity);
+}
+
+} // namespace dig

@@ -1,0 +1,108 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace dig {
+
+class PhysicsWorld;
+namespace physics {
+struct BodyEntry;
+}
+
+/// Bits of RigidBody::constraints: each freezes motion along or about one world axis.
+namespace Freeze {
+constexpr int none = 0;
+constexpr int positionX = 1 << 0;
+constexpr int positionY = 1 << 1;
+constexpr int positionZ = 1 << 2;
+constexpr int rotationX = 1 << 3;
+constexpr int rotationY = 1 << 4;
+constexpr int rotationZ = 1 << 5;
+constexpr int position = positionX | positionY | positionZ;
+constexpr int rotation = rotationX | rotationY | rotationZ;
+constexpr int all = position | rotation;
+} // namespace Freeze
+
+/// How a force is applied: over one physics step (Force, Acceleration) or at once (Impulse, VelocityChange);
+/// the Acceleration and VelocityChange kinds ignore the mass.
+enum class ForceKind { Force, Impulse, VelocityChange, Acceleration };
+
+/// Makes its object move under physics. The colliders on its object and on children without a body of their
+/// own form its shape. A kinematic body is moved by code only (through its transform) and pushes dynamic bodies
+/// without being pushed. Settings may change at any time, also while the body is simulated.
+class RigidBody : public Component {
+public:
+    RigidBody() = default;
+    ~RigidBody() override;
+
+    [[nodiscard]] float mass() const { return mass_; }
+    /// Mass in kg (at least 1e-4).
+    void setMass(float kg);
+    [[nodiscard]] float drag() const { return drag_; }
+    /// Linear drag per second: every step the velocity is multiplied by 1 / (1 + drag · step). 0 = none.
+    void setDrag(float perSecond);
+    [[nodiscard]] float angularDrag() const { return angularDrag_; }
+    /// Angular drag per second, applied like `drag` to the angular velocity.
+    void setAngularDrag(float perSecond);
+    [[nodiscard]] bool isKinematic() const { return kinematic_; }
+    /// A kinematic body follows its transform and is not moved by forces or contacts.
+    void setKinematic(bool on);
+    [[nodiscard]] bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on);
+    [[nodiscard]] int constraints() const { return constraints_; }
+    /// Freeze bits (see Freeze::); frozen axes are world axes. The velocity along frozen axes is dropped.
+    void setConstraints(int freezeBits);
+    [[nodiscard]] glm::vec3 centerOfMass() const { return centerOfMass_; }
+    /// Centre of mass in the object's local axes and units (lower it to keep vehicles upright).
+    void setCenterOfMass(glm::vec3 local);
+
+    /// Linear velocity of the centre of mass, m/s (world).
+    [[nodiscard]] glm::vec3 velocity() const;
+    void setVelocity(glm::vec3 metresPerSecond);
+    /// Angular velocity, radians per second about world axes.
+    [[nodiscard]] glm::vec3 angularVelocity() const;
+    void setAngularVelocity(glm::vec3 radiansPerSecond);
+    /// World position of the centre of mass, metres.
+    [[nodiscard]] glm::vec3 worldCenterOfMass() const;
+
+    /// Pushes the body at its centre of mass (N, N·s, m/s² or m/s depending on the kind).
+    void addForce(glm::vec3 force, ForceKind kind = ForceKind::Force);
+    /// Pushes the body at a world point, which also turns it.
+    void addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceKind kind = ForceKind::Force);
+    /// Turns the body (N·m, N·m·s, rad/s² or rad/s depending on the kind), world axes.
+    void addTorque(glm::vec3 torque, ForceKind kind = ForceKind::Force);
+    /// Pushes the body away from `centre`. With `radius` > 0 the push fades linearly to 0 at that distance and
+    /// bodies farther away get none; radius 0 pushes with the full force from the point whatever the distance.
+    /// `upwardsModifier` (metres) moves the centre down for the direction only, so the push also lifts.
+    void addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f,
+                           ForceKind kind = ForceKind::Force);
+
+    /// True while the simulation has put the body to rest.
+    [[nodiscard]] bool isSleeping() const;
+    void sleep();
+    void wakeUp();
+
+    void switchedOn() override;
+    void switchedOff() override;
+
+    // Physics world bookkeeping.
+    physics::BodyEntry* entry = nullptr;
+    PhysicsWorld* world = nullptr;
+    /// Velocities set before the body entered the simulation, applied when it does.
+    glm::vec3 pendingVelocity{0.0f};
+    glm::vec3 pendingAngularVelocity{0.0f};
+
+private:
+    void settingsChanged();
+
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool kinematic_ = false;
+    bool useGravity_ = true;
+    int constraints_ = Freeze::none;
+    glm::vec3 centerOfMass_{0.0f};
+};
+
+} // namespace dig

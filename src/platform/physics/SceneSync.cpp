@@ -1,0 +1,481 @@
+#include "platform/physics/SceneSync.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleController.h"
+
+namespace dig::physics {
+
+namespace {
+// Below this mass a body would make the solver unstable.
+constexpr float minimumMass = 1e-4f;
+// A body without colliders still needs a shape; it pairs with nothing (see PairFilter).
+constexpr float placeholderRadius = 0.1f;
+// Compounds with more children than this get a bounding-volume tree of their own.
+constexpr std::size_t compoundTreeThreshold = 8;
+
+btVector3 axisFactors(int bits, int x, int y, int z) {
+    return btVector3((bits & x) ? 0.0f : 1.0f, (bits & y) ? 0.0f : 1.0f, (bits & z) ? 0.0f : 1.0f);
+}
+
+void wake(btRigidBody& rb) {
+    if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
+}
+
+bool isStandalone(const ColliderEntry& c) { return !c.blocked && (c.trigger || !c.owner); }
+} // namespace
+
+SceneSync::SceneSync(BulletWorld& bullet, Log& log) : bullet_(bullet), log_(log) {}
+
+SceneSync::~SceneSync() {
+    for (auto& b : bodies_) takeOut(*b);
+    for (auto& c : colliders_) removeStandalone(*c);
+}
+
+ColliderEntry& SceneSync::addCollider(Collider& c) {
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->object = &c.object();
+    e->id = nextId_++;
+    e->trigger = c.isTrigger();
+    e->layer = c.object().layer();
+    colliders_.push_back(std::move(e));
+    return *colliders_.back();
+}
+
+void SceneSync::colliderLeft(ColliderEntry& e) {
+    e.live = false;
+    garbage_ = true;
+}
+
+void SceneSync::colliderGone(ColliderEntry& e) {
+    if (e.live) colliderLeft(e);
+    e.collider = nullptr;
+    e.object = nullptr;
+}
+
+void SceneSync::colliderChanged(ColliderEntry& e, bool shape) {
+    if (shape) e.shapeDirty = true;
+    e.ownerDirty = true;
+    e.poseDirty = true;
+    e.seenVersion = ~0u;
+    if (e.owner) e.owner->structureDirty = true;
+}
+
+BodyEntry& SceneSync::addBody(RigidBody& b) {
+    auto e = std::make_unique<BodyEntry>();
+    e->body = &b;
+    e->object = &b.object();
+    e->id = nextId_++;
+    e->layer = b.object().layer();
+    bodies_.push_back(std::move(e));
+    // Colliders on this object or below may now belong to it.
+    for (auto& c : colliders_) c->ownerDirty = true;
+    return *bodies_.back();
+}
+
+void SceneSync::bodyLeft(BodyEntry& e) {
+    e.live = false;
+    garbage_ = true;
+    for (auto& c : colliders_)
+        if (c->owner == &e) c->ownerDirty = true;
+}
+
+void SceneSync::bodyGone(BodyEntry& e) {
+    if (e.live) bodyLeft(e);
+    e.body = nullptr;
+    e.object = nullptr;
+}
+
+void SceneSync::setGravity(glm::vec3 g) {
+    gravity_ = g;
+    bullet_.world().setGravity(toBt(g));
+    for (auto& b : bodies_)
+        if (b->live && b->rb) applySettings(*b);
+}
+
+void SceneSync::refilterAll() {
+    for (auto& c : colliders_) c->ownerDirty = true;
+    bullet_.refilterAll();
+}
+
+void SceneSync::applySettings(BodyEntry& e) {
+    if (!e.rb || !e.body) return;
+    const RigidBody& body = *e.body;
+    btRigidBody& rb = *e.rb;
+    int flags = rb.getFlags();
+    if (body.useGravity() && e.motion == Motion::Dynamic) {
+        rb.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(toBt(gravity_));
+    } else {
+        rb.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+    }
+    const int k = body.constraints();
+    const btVector3 lf = axisFactors(k, Freeze::positionX, Freeze::positionY, Freeze::positionZ);
+    const btVector3 af = axisFactors(k, Freeze::rotationX, Freeze::rotationY, Freeze::rotationZ);
+    rb.setLinearFactor(lf);
+    rb.setAngularFactor(af);
+    if (e.motion == Motion::Dynamic) {
+        rb.setLinearVelocity(rb.getLinearVelocity() * lf);
+        rb.setAngularVelocity(rb.getAngularVelocity() * af);
+        wake(rb);
+    }
+}
+
+// ---- Before a step ---------------------------------------------------------------------------------------
+
+void SceneSync::refresh() {
+    collectGarbage();
+    placeColliders();
+    placeBodies();
+    placeStandalones();
+}
+
+void SceneSync::collectGarbage() {
+    if (!garbage_) return;
+    garbage_ = false;
+    for (auto& c : colliders_) {
+        if (c->live) continue;
+        if (c->owner) {
+            takeOut(*c->owner);
+            c->owner->structureDirty = true;
+        }
+        removeStandalone(*c);
+    }
+    std::erase_if(colliders_, [](const std::unique_ptr<ColliderEntry>& c) { return !c->live; });
+    for (auto& b : bodies_) {
+        if (b->live) continue;
+        takeOut(*b);
+        if (b->vehicle) b->vehicle->detachChassis();
+        for (auto& c : colliders_)
+            if (c->owner == b.get()) {
+                c->owner = nullptr;
+                c->ownerDirty = true;
+            }
+    }
+    std::erase_if(bodies_, [](const std::unique_ptr<BodyEntry>& b) { return !b->live; });
+}
+
+SceneSync::Owner SceneSync::findOwner(const GameObject& o) const {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        if (const RigidBody* rb = t->object().getComponent<RigidBody>()) {
+            if (rb->entry && rb->entry->live) return {rb->entry, false};
+            return {nullptr, true};
+        }
+    }
+    return {};
+}
+
+void SceneSync::placeColliders() {
+    for (auto& ptr : colliders_) {
+        ColliderEntry& c = *ptr;
+        if (!c.live) continue;
+        const Transform& t = c.object->transform();
+        const unsigned v = t.version();
+        if (v != c.seenVersion) c.poseDirty = true;
+        if (c.poseDirty || c.ownerDirty) {
+            const Owner want = findOwner(*c.object);
+            const bool trigger = c.collider->isTrigger();
+            if (want.body != c.owner || trigger != c.trigger || want.blocked != c.blocked) {
+                if (c.owner) c.owner->structureDirty = true;
+                if (want.body) want.body->structureDirty = true;
+                // Whatever it becomes, it comes back in with the right flags.
+                removeStandalone(c);
+                c.owner = want.body;
+                c.trigger = trigger;
+                c.blocked = want.blocked;
+            }
+            c.ownerDirty = false;
+            if (t.lossyScale() != c.shapeScale) c.shapeDirty = true;
+        }
+        const bool solid = c.owner && !c.trigger;
+        if (solid && c.shapeDirty) c.owner->structureDirty = true;
+        const int layer = solid ? c.owner->object->layer() : c.object->layer();
+        if (layer != c.layer) {
+            c.layer = layer;
+            if (c.inWorld) bullet_.refilter(*c.standalone);
+        }
+    }
+}
+
+void SceneSync::placeBodies() {
+    for (auto& b : bodies_) {
+        if (!b->live) continue;
+        if (b->object->layer() != b->layer) {
+            b->layer = b->object->layer();
+            if (b->inWorld) bullet_.refilter(*b->rb);
+        }
+        if (b->structureDirty) takeOut(*b);
+    }
+    for (auto& ptr : bodies_) {
+        BodyEntry& b = *ptr;
+        if (!b.live) continue;
+        if (b.structureDirty) {
+            rebuild(b);
+            continue;
+        }
+        const Transform& t = b.object->transform();
+        if (t.version() != b.seenVersion) {
+            // Moved (or re-parented) by code: the body jumps there; a kinematic body gets the velocity of the move.
+            const btTransform pose = bodyPose(b);
+            b.rb->setWorldTransform(pose);
+            if (b.motion == Motion::Dynamic) b.rb->setInterpolationWorldTransform(pose);
+            wake(*b.rb);
+            bullet_.world().updateSingleAabb(b.rb.get());
+            b.seenVersion = t.version();
+            syncChildren(b, true);
+        } else {
+            syncChildren(b, false);
+        }
+    }
+}
+
+void SceneSync::syncChildren(BodyEntry& b, bool all) {
+    bool changed = false;
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry& c = *b.solids[i];
+        if (b.compound && (all || c.poseDirty)) {
+            b.compound->updateChildTransform(static_cast<int>(i), childPose(b, c), false);
+            changed = true;
+        }
+        c.poseDirty = false;
+        c.seenVersion = c.object->transform().version();
+    }
+    if (changed) {
+        b.compound->recalculateLocalAabb();
+        wake(*b.rb);
+        if (b.inWorld) bullet_.world().updateSingleAabb(b.rb.get());
+    }
+}
+
+void SceneSync::takeOut(BodyEntry& b) {
+    if (!b.inWorld) return;
+    if (b.vehicle) b.vehicle->detachChassis();
+    bullet_.world().removeRigidBody(b.rb.get());
+    b.inWorld = false;
+}
+
+void SceneSync::ensureShape(ColliderEntry& c, bool movable) {
+    const glm::vec3 scale = c.object->transform().lossyScale();
+    if (c.shape && !c.shapeDirty && c.shapeScale == scale && c.shapeMovable == movable) return;
+    c.shape = c.collider->makeShape(scale, movable);
+    c.shapeScale = scale;
+    c.shapeMovable = movable;
+    c.shapeDirty = false;
+}
+
+void SceneSync::rebuild(BodyEntry& b) {
+    RigidBody& body = *b.body;
+    const Transform& t = b.object->transform();
+    b.solids.clear();
+    b.triggers.clear();
+    for (auto& c : colliders_) {
+        if (!c->live || c->owner != &b) continue;
+        (c->trigger ? b.triggers : b.solids).push_back(c.get());
+    }
+    const bool kinematic = body.isKinematic();
+    b.motion = kinematic ? Motion::Kinematic : Motion::Dynamic;
+    b.layer = b.object->layer();
+    b.comOffset = body.centerOfMass() * t.lossyScale();
+    for (ColliderEntry* c : b.solids) ensureShape(*c, !kinematic);
+
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object &&
+                        b.solids[0]->collider->center() == glm::vec3(0.0f) && b.comOffset == glm::vec3(0.0f);
+    if (direct) {
+        shape = b.solids[0]->shape.get();
+    } else if (b.solids.empty()) {
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(placeholderRadius);
+        shape = b.placeholder.get();
+    } else {
+        compound = std::make_unique<btCompoundShape>(b.solids.size() > compoundTreeThreshold,
+                                                     static_cast<int>(b.solids.size()));
+        for (ColliderEntry* c : b.solids) compound->addChildShape(childPose(b, *c), c->shape.get());
+        shape = compound.get();
+    }
+
+    const float mass = kinematic ? 0.0f : std::max(body.mass(), minimumMass);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    const btTransform pose = bodyPose(b);
+    if (!b.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.rb = std::make_unique<btRigidBody>(info);
+        b.rb->setUserPointer(&b);
+        b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
+        b.rb->setLinearVelocity(toBt(body.pendingVelocity));
+        b.rb->setAngularVelocity(toBt(body.pendingAngularVelocity));
+    } else {
+        b.rb->setCollisionShape(shape);
+        b.rb->setMassProps(mass, inertia);
+    }
+    b.compound = std::move(compound);
+    b.rb->setWorldTransform(pose);
+    b.rb->setInterpolationWorldTransform(pose);
+    // setMassProps marks mass 0 as static; a body is never static here.
+    int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.rb->setCollisionFlags(flags);
+    b.rb->updateInertiaTensor();
+    if (kinematic) {
+        b.rb->setLinearVelocity(btVector3(0, 0, 0));
+        b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    applySettings(b);
+    bullet_.world().addRigidBody(b.rb.get());
+    b.inWorld = true;
+    wake(*b.rb);
+    if (b.vehicle && !kinematic) b.vehicle->attachChassis(bullet_.world(), *b.rb, b.comOffset, t.lossyScale());
+    // Riders come back in with flags that match the body's motion.
+    for (ColliderEntry* c : b.triggers) removeStandalone(*c);
+    b.seenVersion = t.version();
+    for (ColliderEntry* c : b.solids) {
+        c->poseDirty = false;
+        c->seenVersion = c->object->transform().version();
+    }
+    b.structureDirty = false;
+}
+
+void SceneSync::removeStandalone(ColliderEntry& c) {
+    if (!c.inWorld) return;
+    bullet_.world().removeRigidBody(c.standalone.get());
+    c.inWorld = false;
+}
+
+void SceneSync::ensureStandalone(ColliderEntry& c) {
+    ensureShape(c, false);
+    if (!c.standalone) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape.get());
+        c.standalone = std::make_unique<btRigidBody>(info);
+        c.standalone->setUserPointer(&c);
+        c.standalone->setUserIndex(static_cast<int>(ObjectKind::Standalone));
+    } else {
+        c.standalone->setCollisionShape(c.shape.get());
+    }
+    const bool kinematic = c.owner != nullptr || c.movedByCode;
+    int flags = c.standalone->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.standalone->setCollisionFlags(flags);
+    setStandalonePose(c);
+    c.standalone->setInterpolationWorldTransform(c.standalone->getWorldTransform());
+    bullet_.world().addRigidBody(c.standalone.get());
+    c.inWorld = true;
+    if (kinematic) wake(*c.standalone);
+}
+
+void SceneSync::setStandalonePose(ColliderEntry& c) {
+    const Transform& t = c.object->transform();
+    const glm::quat r = t.rotation();
+    const glm::vec3 p = t.position() + r * (c.collider->center() * t.lossyScale());
+    c.standalone->setWorldTransform(toBt(p, r));
+    c.seenVersion = t.version();
+}
+
+void SceneSync::placeStandalones() {
+    for (auto& ptr : colliders_) {
+        ColliderEntry& c = *ptr;
+        if (!c.live) continue;
+        if (!isStandalone(c)) {
+            if (c.blocked) c.poseDirty = false;
+            continue;
+        }
+        if (c.inWorld && c.shapeDirty) removeStandalone(c);
+        if (c.inWorld && c.poseDirty && !c.owner && !c.movedByCode) {
+            // Static scenery that code moves turns kinematic, so that it pushes bodies along.
+            c.movedByCode = true;
+            removeStandalone(c);
+        }
+        if (!c.inWorld) {
+            ensureStandalone(c);
+        } else if (c.poseDirty) {
+            setStandalonePose(c);
+            wake(*c.standalone);
+        }
+        c.poseDirty = false;
+    }
+}
+
+btTransform SceneSync::bodyPose(const BodyEntry& b) const {
+    const Transform& t = b.object->transform();
+    const glm::quat r = t.rotation();
+    return toBt(t.position() + r * b.comOffset, r);
+}
+
+btTransform SceneSync::childPose(const BodyEntry& b, const ColliderEntry& c) const {
+    const Transform& bt = b.object->transform();
+    const Transform& ct = c.object->transform();
+    const glm::quat br = bt.rotation();
+    const glm::vec3 bp = bt.position() + br * b.comOffset;
+    const glm::quat cr = ct.rotation();
+    const glm::vec3 cp = ct.position() + cr * (c.collider->center() * ct.lossyScale());
+    const glm::quat inv = glm::conjugate(br);
+    return toBt(inv * (cp - bp), glm::normalize(inv * cr));
+}
+
+// ---- Around a step ---------------------------------------------------------------------------------------
+
+void SceneSync::beforeStep(float stepSeconds) {
+    for (auto& ptr : bodies_) {
+        BodyEntry& b = *ptr;
+        if (!b.live || !b.inWorld || b.motion != Motion::Dynamic) continue;
+        btRigidBody& rb = *b.rb;
+        b.wasActive = rb.isActive();
+        if (!b.wasActive) {
+            b.linearBefore = b.angularBefore = glm::vec3(0.0f);
+            continue;
+        }
+        btVector3 v = rb.getLinearVelocity();
+        btVector3 w = rb.getAngularVelocity();
+        if (const float d = b.body->drag(); d > 0.0f) {
+            v *= 1.0f / (1.0f + d * stepSeconds);
+            rb.setLinearVelocity(v);
+        }
+        if (const float d = b.body->angularDrag(); d > 0.0f) {
+            w *= 1.0f / (1.0f + d * stepSeconds);
+            rb.setAngularVelocity(w);
+        }
+        b.linearBefore = toGlm(v);
+        b.angularBefore = toGlm(w);
+    }
+}
+
+void SceneSync::afterStep() {
+    for (auto& ptr : bodies_) {
+        BodyEntry& b = *ptr;
+        if (!b.live || !b.inWorld) continue;
+        btRigidBody& rb = *b.rb;
+        if (b.motion == Motion::Kinematic) {
+            // Bullet derived these from this step's move.
+            b.linearBefore = toGlm(rb.getLinearVelocity());
+            b.angularBefore = toGlm(rb.getAngularVelocity());
+            continue;
+        }
+        if (!b.wasActive && !rb.isActive()) continue;
+        const btTransform& w = rb.getWorldTransform();
+        const glm::quat r = glm::normalize(toGlm(w.getRotation()));
+        Transform& t = b.object->transform();
+        t.setPositionAndRotation(toGlm(w.getOrigin()) - r * b.comOffset, r);
+        b.seenVersion = t.version();
+        for (ColliderEntry* c : b.solids) c->seenVersion = c->object->transform().version();
+        for (ColliderEntry* c : b.triggers) {
+            if (!c->inWorld) continue;
+            setStandalonePose(*c);
+            wake(*c->standalone);
+        }
+    }
+}
+
+} // namespace dig::physics

@@ -1,0 +1,207 @@
+#include "platform/physics/VehicleController.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/Reflect.h"
+#include "platform/input/InputAxes.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleRaycaster.h"
+
+namespace dig {
+
+namespace {
+constexpr float metresPerSecondToKmh = 3.6f;
+// Suspension may carry this many times its share of the vehicle's weight before it gives way.
+constexpr float suspensionStrength = 4.0f;
+constexpr float standardGravity = 9.81f;
+// How quickly a tracked machine's turn follows the steering (per second).
+constexpr float trackTurnResponse = 12.0f;
+// Wheels point down, axles along the vehicle's left (Bullet's convention for right = +x, up = +y, forward = +z).
+const btVector3 wheelDown(0, -1, 0);
+const btVector3 wheelAxle(-1, 0, 0);
+} // namespace
+
+VehicleController::VehicleController() = default;
+
+VehicleController::~VehicleController() {
+    if (world) world->vehicleOff(*this);
+    detachChassis();
+}
+
+float VehicleController::currentSpeed() const {
+    const RigidBody* rb = getComponent<RigidBody>();
+    return rb ? glm::length(rb->velocity()) * metresPerSecondToKmh : 0.0f;
+}
+
+int VehicleController::wheelsOnGround() const {
+    if (!vehicle_) return 0;
+    int n = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return n;
+}
+
+void VehicleController::switchedOn() { runtime().service<PhysicsWorld>().vehicleOn(*this); }
+
+void VehicleController::switchedOff() {
+    throttle_ = steering_ = 0.0f;
+    if (world) world->vehicleOff(*this);
+    world = nullptr;
+}
+
+void VehicleController::physicsStep() {
+    if (driverCanControl) {
+        const InputAxes& axes = runtime().service<InputAxes>();
+        throttle_ = std::clamp(axes.axis(throttleAxis), -1.0f, 1.0f);
+        steering_ = std::clamp(axes.axis(steeringAxis), -1.0f, 1.0f);
+    } else {
+        throttle_ = steering_ = 0.0f;
+    }
+    const float brake = driverCanControl ? std::clamp(runtime().service<InputAxes>().axis(brakeAxis), 0.0f, 1.0f) : 0.0f;
+    if (!vehicle_) {
+        if (!warnedNoBody_ && !getComponent<RigidBody>()) {
+            warnedNoBody_ = true;
+            runtime().log().write("VehicleController on " + object().path() + " has no RigidBody; it cannot drive");
+        }
+        return;
+    }
+    drive(throttle_, steering_, brake);
+}
+
+float VehicleController::brakeFor(float throttle, float brake) const {
+    if (!driverCanControl) return idleBrakeForce;
+    if (brake > 0.0f) return brake * brakeForce;
+    return throttle == 0.0f ? rollingResistance : 0.0f;
+}
+
+void VehicleController::drive(float throttle, float steering, float brake) {
+    const float brakeNewtons = brakeFor(throttle, brake);
+    const bool braking = !driverCanControl || brake > 0.0f;
+    const bool limited = maxSpeed > 0.0f && currentSpeed() >= maxSpeed;
+    const float engine = braking || limited ? 0.0f : throttle * motorForce;
+    const float step = runtime().time().fixedDeltaTime();
+    const float steer = glm::radians(steering * maxSteeringAngle);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const VehicleWheel& w = wheels[static_cast<size_t>(i)];
+        vehicle_->applyEngineForce(w.drive ? engine : 0.0f, i);
+        // Bullet takes the brake as the largest impulse per step.
+        vehicle_->setBrake(brakeNewtons * step, i);
+        vehicle_->setSteeringValue(w.steer ? steer : 0.0f, i);
+    }
+}
+
+void VehicleController::attachChassis(btDiscreteDynamicsWorld& bulletWorld, btRigidBody& chassis, glm::vec3 comOffset,
+                                      glm::vec3 scale) {
+    detachChassis();
+    bulletWorld_ = &bulletWorld;
+    chassis_ = &chassis;
+    comOffset_ = comOffset;
+    scale_ = scale;
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_suspensionDamping = suspensionDamping;
+    tuning.m_maxSuspensionTravelCm = suspensionTravel * 100.0f;
+    tuning.m_frictionSlip = frictionSlip;
+    const float mass = chassis.getInvMass() > 0.0f ? 1.0f / chassis.getInvMass() : 1.0f;
+    tuning.m_maxSuspensionForce = mass * standardGravity * suspensionStrength;
+    raycaster_ = std::make_unique<physics::VehicleRaycaster>(bulletWorld, chassis, world ? &world->layers() : nullptr);
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    for (const VehicleWheel& w : wheels) {
+        const btVector3 at = physics::toBt(w.position * scale - comOffset);
+        btWheelInfo& info =
+            vehicle_->addWheel(at, wheelDown, wheelAxle, w.suspensionRestLength, w.radius, tuning, w.steer);
+        info.m_rollInfluence = rollInfluence;
+    }
+    // A driven chassis never sleeps: the driver may press the throttle at any moment.
+    chassis.setActivationState(DISABLE_DEACTIVATION);
+    bulletWorld.addAction(vehicle_.get());
+}
+
+void VehicleController::detachChassis() {
+    if (!vehicle_) return;
+    bulletWorld_->removeAction(vehicle_.get());
+    chassis_->forceActivationState(ACTIVE_TAG);
+    vehicle_.reset();
+    raycaster_.reset();
+    bulletWorld_ = nullptr;
+    chassis_ = nullptr;
+}
+
+void VehicleController::rebuildWheels() {
+    if (!vehicle_) return;
+    btDiscreteDynamicsWorld& w = *bulletWorld_;
+    btRigidBody& c = *chassis_;
+    attachChassis(w, c, comOffset_, scale_);
+}
+
+void VehicleController::afterStep() {
+    if (!vehicle_) return;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        GameObject* model = wheels[static_cast<size_t>(i)].visual.get();
+        if (!model) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        model->transform().setPositionAndRotation(physics::toGlm(t.getOrigin()), physics::toGlm(t.getRotation()));
+    }
+}
+
+void TrackedVehicleController::drive(float throttle, float steering, float brake) {
+    btRaycastVehicle& v = *vehicle();
+    const float brakeNewtons = brakeFor(throttle, brake);
+    const bool braking = !driverCanControl || brake > 0.0f;
+    const bool limited = maxSpeed > 0.0f && currentSpeed() >= maxSpeed;
+    const float push = braking || limited ? 0.0f : motorForce;
+    const float left = std::clamp(throttle + steering, -1.0f, 1.0f) * push;
+    const float right = std::clamp(throttle - steering, -1.0f, 1.0f) * push;
+    const float step = runtime().time().fixedDeltaTime();
+    const bool coasting = left == 0.0f && right == 0.0f;
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        const bool leftSide = wheels[static_cast<size_t>(i)].position.x < 0.0f;
+        v.applyEngineForce(leftSide ? left : right, i);
+        v.setBrake(coasting || braking ? std::max(brakeNewtons, rollingResistance) * step : 0.0f, i);
+        v.setSteeringValue(0.0f, i);
+    }
+    // Tracks slide sideways as they turn, which the wheel model resists; steer the yaw rate directly.
+    if (steering == 0.0f || braking || wheelsOnGround() == 0) return;
+    btRigidBody& body = *chassis();
+    const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+    btVector3 w = body.getAngularVelocity();
+    const float target = glm::radians(steering * turnRate);
+    const float blend = std::min(1.0f, trackTurnResponse * step);
+    w += up * ((target - w.dot(up)) * blend);
+    body.setAngularVelocity(w);
+}
+
+DIG_REGISTER_TYPE(VehicleController, t) {
+    t.field("wheels", &VehicleController::wheels);
+    t.field("driverCanControl", &VehicleController::driverCanControl);
+    t.field("throttleAxis", &VehicleController::throttleAxis);
+    t.field("steeringAxis", &VehicleController::steeringAxis);
+    t.field("brakeAxis", &VehicleController::brakeAxis);
+    t.field("motorForce", &VehicleController::motorForce);
+    t.field("brakeForce", &VehicleController::brakeForce);
+    t.field("idleBrakeForce", &VehicleController::idleBrakeForce);
+    t.field("rollingResistance", &VehicleController::rollingResistance);
+    t.field("maxSteeringAngle", &VehicleController::maxSteeringAngle);
+    t.field("maxSpeed", &VehicleController::maxSpeed);
+    t.field("suspensionStiffness", &VehicleController::suspensionStiffness);
+    t.field("suspensionCompression", &VehicleController::suspensionCompression);
+    t.field("suspensionDamping", &VehicleController::suspensionDamping);
+    t.field("suspensionTravel", &VehicleController::suspensionTravel);
+    t.field("frictionSlip", &VehicleController::frictionSlip);
+    t.field("rollInfluence", &VehicleController::rollInfluence);
+}
+
+DIG_REGISTER_TYPE(TrackedVehicleController, t) {
+    t.base<VehicleController>();
+    t.field("turnRate", &TrackedVehicleController::turnRate);
+}
+
+} // namespace dig
