@@ -1,7 +1,6 @@
-#include <cstdio>
-
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/WindowApp.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneChecker.h"
 
@@ -17,6 +16,5 @@ int main(int argc, char** argv) {
         return dig::checkAssets(cmd.assets, log);
     }
     if (cmd.headless) return dig::runHeadless(cmd);
-    std::fprintf(stderr, "digsite: the window is not built yet; run with --headless\n");
-    return 1;
+    return dig::runWindow(cmd);
 }

@@ -1,0 +1,167 @@
+#include "app/WindowApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/InputScript.h"
+#include "platform/audio/OpenAlOutput.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/InputAxes.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/KeyboardMap.h"
+#include "platform/input/PointerInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiInput.h"
+
+namespace dig {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A stall (a breakpoint, a dragged window) must not turn into one giant step of game time.
+constexpr double kLongestFrame = 0.1;
+
+bool displayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+struct SdlSession {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ~SdlSession() {
+        if (ok) SDL_Quit();
+    }
+};
+
+struct Shot {
+    double at;
+    std::filesystem::path file;
+    bool taken = false;
+};
+
+int run(const CommandLine& cmd, Window& window) {
+    RuntimeConfig config;
+    config.assetsDir = cmd.assets;
+    config.dataDir = cmd.dataDir;
+    config.seed = cmd.seed;
+    config.headless = false;
+    config.logToStdout = true;
+    Runtime rt(config);
+    if (!cmd.log.empty() && !rt.log().toFile(cmd.log.string())) {
+        std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
+        return 2;
+    }
+    rt.log().withTimes(cmd.logTimes);
+
+    // Window input first, so keys pressed before a frame count as pressed in it.
+    auto& input = rt.service<SdlInput>();
+    rt.service<Keyboard>();
+    rt.service<PointerInput>();
+    rt.service<UiInput>();
+    rt.service<KeyboardMap>();
+    rt.service<InputAxes>();
+    auto& script = rt.service<InputScript>();
+    if (!cmd.input.empty()) script.load(cmd.input);
+    rt.service<RenderWorld>();
+    auto& capture = rt.service<ScreenCapture>();
+    auto& renderer = rt.service<Renderer>();
+    if (!renderer.attach(window)) {
+        std::fprintf(stderr, "digsite: %s\n", renderer.error().c_str());
+        return 1;
+    }
+    if (!renderer.error().empty()) std::fprintf(stderr, "digsite: %s\n", renderer.error().c_str());
+    rt.service<OpenAlOutput>();
+    input.setWindow(window.windowSize(), window.drawableSize());
+
+    rt.scenes().loadBuildOrder(cmd.assets);
+    int first = 0;
+    if (!cmd.scene.empty()) {
+        first = rt.scenes().indexOf(cmd.scene);
+        if (first < 0) {
+            std::fprintf(stderr, "digsite: no scene named %s in the build order\n", cmd.scene.c_str());
+            return 2;
+        }
+    }
+    rt.scenes().switchNow(first);
+
+    std::vector<Shot> shots;
+    for (const auto& [at, file] : cmd.screenshots) shots.push_back({at, file});
+    auto last = Clock::now();
+    bool running = true;
+    while (running && !rt.quitRequested()) {
+        const auto frameStart = Clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                input.setWindow(window.windowSize(), window.drawableSize());
+            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                window.toggleFullscreen();
+                input.setWindow(window.windowSize(), window.drawableSize());
+            } else
+                input.queue(e);
+        }
+        const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kLongestFrame);
+        last = frameStart;
+        const double now = rt.time().unscaledTime() + dt;
+        for (Shot& s : shots)
+            if (!s.taken && now + 1e-9 >= s.at) {
+                capture.capture(s.file);
+                s.taken = true;
+            }
+        const auto t0 = Clock::now();
+        rt.frame(static_cast<float>(dt));
+        const auto t1 = Clock::now();
+        window.swap();
+        const auto t2 = Clock::now();
+        if (std::getenv("DIG_DEBUG_TIMES")) std::fprintf(stderr, "frame %.2f ms swap %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), std::chrono::duration<double, std::milli>(t2 - t1).count());
+        if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
+        // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
+        if (!window.vsyncWorks()) {
+            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+} // namespace
+
+int runWindow(const CommandLine& cmd) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "digsite: no display here; use a virtual display (xvfb-run -a digsite) or play "
+                             "without a window (digsite --headless)\n");
+        return 1;
+    }
+    SdlSession sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "digsite: cannot start SDL video (%s); try xvfb-run -a digsite, or digsite --headless\n",
+                     SDL_GetError());
+        return 1;
+    }
+    WindowSettings settings;
+    auto opened = Window::open(settings);
+    if (!opened.window) {
+        std::fprintf(stderr, "digsite: cannot open the window: %s\n", opened.error.c_str());
+        return 1;
+    }
+    try {
+        return run(cmd, *opened.window);
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "digsite: %s\n", e.what());
+        return 2;
+    }
+}
+
+} // namespace dig

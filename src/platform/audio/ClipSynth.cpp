@@ -1,0 +1,224 @@
+#include "platform/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+namespace dig {
+
+namespace {
+constexpr float kTau = 6.28318530718f;
+constexpr float kRate = static_cast<float>(ClipSynth::kSampleRate);
+
+struct Sound {
+    const char* name;
+    float seconds;
+    bool loops;
+    std::array<const char*, 5> keywords;
+};
+// Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
+constexpr std::array<Sound, 7> sounds = {{
+    {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}},
+    {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}},
+    {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", nullptr}},
+    {"water", 2.0f, true, {"water", "splash", "pond", "bubble", nullptr}},
+    {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}},
+    {"cheer", 2.4f, false, {"cheer", "win", "complete", "congrat", "success"}},
+    {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}},
+}};
+
+// A small deterministic noise source.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next() { // -1..1
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// One-pole low-pass filter.
+struct LowPass {
+    float a, y = 0.0f;
+    explicit LowPass(float cutoffHz) : a(1.0f - std::exp(-kTau * cutoffHz / kRate)) {}
+    float operator()(float x) { return y += a * (x - y); }
+};
+
+float envelope(float t, float attack, float length) {
+    if (t < attack) return t / attack;
+    return std::max(0.0f, 1.0f - (t - attack) / std::max(length - attack, 1e-4f));
+}
+
+std::vector<float> engine(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(1);
+    LowPass rumble(180.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // 36 firing pulses a second over a 72 Hz hum: whole cycles in one second, so it loops cleanly.
+        const float firing = std::pow(0.5f + 0.5f * std::sin(kTau * 36.0f * t), 6.0f);
+        const float hum = 0.6f * std::sin(kTau * 72.0f * t) + 0.3f * std::sin(kTau * 144.0f * t) +
+                          0.15f * std::sin(kTau * 216.0f * t);
+        out[static_cast<size_t>(i)] = 0.55f * hum * (0.5f + 0.5f * firing) + 0.5f * rumble(noise.next()) * firing;
+    }
+    return out;
+}
+
+std::vector<float> click(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        out[static_cast<size_t>(i)] = std::sin(kTau * 1800.0f * t) * std::exp(-t * 90.0f) +
+                                      0.5f * std::sin(kTau * 900.0f * t) * std::exp(-t * 60.0f);
+    }
+    return out;
+}
+
+std::vector<float> sand(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(3), grains(4);
+    LowPass soft(1400.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // A hiss with little grains ticking in it; the swell repeats twice per loop.
+        const float grain = grains.next() > 0.985f ? grains.next() : 0.0f;
+        const float swell = 0.75f + 0.25f * std::sin(kTau * t);
+        out[static_cast<size_t>(i)] = swell * (0.7f * soft(noise.next()) + 0.6f * grain);
+    }
+    return out;
+}
+
+std::vector<float> water(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(5), bubbles(6);
+    LowPass wash(500.0f);
+    float bubbleStart = -1.0f, bubblePitch = 400.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        if (bubbles.next() > 0.9993f && t < 1.9f) {
+            bubbleStart = t;
+            bubblePitch = 300.0f + 250.0f * (bubbles.next() + 1.0f);
+        }
+        float bubble = 0.0f;
+        if (bubbleStart >= 0.0f) {
+            const float bt = t - bubbleStart;
+            // A bubble rings upwards in pitch as it closes.
+            bubble = std::sin(kTau * bubblePitch * bt * (1.0f + 3.0f * bt)) * std::exp(-bt * 30.0f);
+        }
+        const float swell = 0.7f + 0.3f * std::sin(kTau * 0.5f * t);
+        out[static_cast<size_t>(i)] = 0.6f * swell * wash(noise.next()) + 0.5f * bubble;
+    }
+    return out;
+}
+
+std::vector<float> crash(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(7);
+    LowPass body(900.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float thump = std::sin(kTau * (70.0f - 30.0f * t) * t) * std::exp(-t * 7.0f);
+        const float debris = body(noise.next()) * std::exp(-t * 4.0f) * (1.0f + 0.5f * std::sin(kTau * 13.0f * t));
+        out[static_cast<size_t>(i)] = 0.8f * thump + 0.9f * debris;
+    }
+    return out;
+}
+
+std::vector<float> cheer(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    // A rising major arpeggio, then the chord held, with a sparkle on top.
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    Noise sparkle(8);
+    LowPass airy(3000.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float v = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const float start = 0.15f * static_cast<float>(k);
+            if (t < start) continue;
+            const float nt = t - start;
+            const float env = envelope(nt, 0.01f, 2.4f - start) * std::exp(-nt * 0.9f);
+            v += env * (std::sin(kTau * notes[k] * nt) + 0.3f * std::sin(kTau * 2.0f * notes[k] * nt));
+        }
+        const float shimmer = airy(sparkle.next()) * 0.25f * std::max(0.0f, std::sin(kTau * 6.0f * t)) *
+                              std::exp(-t * 0.8f);
+        out[static_cast<size_t>(i)] = 0.28f * v + shimmer;
+    }
+    return out;
+}
+
+std::vector<float> rain(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(9), drops(10);
+    LowPass hush(2500.0f);
+    float dropAt = -1.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        if (drops.next() > 0.998f) dropAt = t;
+        const float drop = dropAt >= 0.0f ? std::exp(-(t - dropAt) * 400.0f) * noise.next() : 0.0f;
+        out[static_cast<size_t>(i)] = 0.45f * hush(noise.next()) + 0.6f * drop;
+    }
+    return out;
+}
+
+std::vector<float> render(std::string_view sound, int n) {
+    if (sound == "engine") return engine(n);
+    if (sound == "click") return click(n);
+    if (sound == "sand") return sand(n);
+    if (sound == "water") return water(n);
+    if (sound == "crash") return crash(n);
+    if (sound == "cheer") return cheer(n);
+    return rain(n);
+}
+
+const Sound* find(std::string_view clipName) {
+    std::string lower(clipName);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const Sound& s : sounds)
+        for (const char* k : s.keywords)
+            if (k && lower.find(k) != std::string::npos) return &s;
+    return nullptr;
+}
+} // namespace
+
+std::optional<std::string> ClipSynth::soundFor(std::string_view clipName) {
+    const Sound* s = find(clipName);
+    if (!s) return std::nullopt;
+    return std::string(s->name);
+}
+
+float ClipSynth::secondsOf(std::string_view clipName) {
+    const Sound* s = find(clipName);
+    return s ? s->seconds : 0.0f;
+}
+
+std::optional<SynthClip> ClipSynth::make(std::string_view clipName) {
+    const Sound* s = find(clipName);
+    if (!s) return std::nullopt;
+    const int n = static_cast<int>(std::lround(s->seconds * kRate));
+    std::vector<float> v = render(s->name, n);
+    // Normalise to a common loudness, and fade the ends of one-shots so they never click.
+    float peak = 1e-6f;
+    for (float x : v) peak = std::max(peak, std::abs(x));
+    const int fade = std::min(n / 4, static_cast<int>(0.004f * kRate));
+    SynthClip clip;
+    clip.sampleRate = kSampleRate;
+    clip.loops = s->loops;
+    clip.samples.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float x = v[static_cast<size_t>(i)] / peak * 0.8f;
+        if (!s->loops) {
+            if (i < fade) x *= static_cast<float>(i) / static_cast<float>(fade);
+            if (i >= n - fade) x *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
+        }
+        clip.samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+    }
+    return clip;
+}
+
+} // namespace dig

@@ -1,0 +1,46 @@
+#include "platform/camera/ChaseCamera.h"
+
+#include "platform/camera/CameraMath.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/Reflect.h"
+
+namespace dig {
+
+DIG_REGISTER_TYPE(ChaseCamera, t) {
+    t.field("target", &ChaseCamera::target);
+    t.field("distance", &ChaseCamera::distance);
+    t.field("height", &ChaseCamera::height);
+    t.field("lookHeight", &ChaseCamera::lookHeight);
+    t.field("followSpeed", &ChaseCamera::followSpeed);
+    t.field("turnSpeed", &ChaseCamera::turnSpeed);
+}
+
+bool ChaseCamera::desired(glm::vec3& position, glm::vec3& lookAt) const {
+    const GameObject* t = target.get();
+    if (!t) return false;
+    const Transform& tt = t->transform();
+    const glm::vec3 behind = -camera::flat(tt.forward());
+    lookAt = tt.position() + glm::vec3(0, lookHeight, 0);
+    position = tt.position() + behind * distance + glm::vec3(0, height, 0);
+    return true;
+}
+
+void ChaseCamera::started() { snap(); }
+
+void ChaseCamera::snap() {
+    glm::vec3 p, look;
+    if (!desired(p, look)) return;
+    transform().setPositionAndRotation(p, camera::lookRotation(p, look));
+}
+
+void ChaseCamera::lateFrame() {
+    glm::vec3 p, look;
+    if (!desired(p, look)) return;
+    const float dt = runtime().time().deltaTime();
+    Transform& me = transform();
+    const glm::vec3 pos = glm::mix(me.position(), p, camera::approach(followSpeed, dt));
+    const glm::quat rot = glm::slerp(me.rotation(), camera::lookRotation(pos, look), camera::approach(turnSpeed, dt));
+    me.setPositionAndRotation(pos, rot);
+}
+
+} // namespace dig

@@ -1,0 +1,49 @@
+#include "platform/camera/FollowCamera.h"
+
+#include "platform/camera/CameraMath.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/Reflect.h"
+
+namespace dig {
+
+DIG_REGISTER_TYPE(FollowCamera, t) {
+    t.field("anchor", &FollowCamera::anchor);
+    t.field("offset", &FollowCamera::offset);
+    t.field("lookOffset", &FollowCamera::lookOffset);
+    t.field("turnWithAnchor", &FollowCamera::turnWithAnchor);
+    t.field("followSpeed", &FollowCamera::followSpeed);
+    t.field("turnSpeed", &FollowCamera::turnSpeed);
+}
+
+bool FollowCamera::desired(glm::vec3& position, glm::vec3& lookAt) const {
+    const GameObject* a = anchor.get();
+    if (!a) return false;
+    const Transform& t = a->transform();
+    glm::vec3 forward(0, 0, 1);
+    if (turnWithAnchor) forward = camera::flat(t.forward());
+    const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), forward);
+    auto frame = [&](glm::vec3 v) { return right * v.x + glm::vec3(0, v.y, 0) + forward * v.z; };
+    position = t.position() + frame(offset);
+    lookAt = t.position() + frame(lookOffset);
+    return true;
+}
+
+void FollowCamera::started() { snap(); }
+
+void FollowCamera::snap() {
+    glm::vec3 p, look;
+    if (!desired(p, look)) return;
+    transform().setPositionAndRotation(p, camera::lookRotation(p, look));
+}
+
+void FollowCamera::lateFrame() {
+    glm::vec3 p, look;
+    if (!desired(p, look)) return;
+    const float dt = runtime().time().deltaTime();
+    Transform& me = transform();
+    const glm::vec3 pos = glm::mix(me.position(), p, camera::approach(followSpeed, dt));
+    const glm::quat rot = glm::slerp(me.rotation(), camera::lookRotation(pos, look), camera::approach(turnSpeed, dt));
+    me.setPositionAndRotation(pos, rot);
+}
+
+} // namespace dig

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dig {
+
+/// One baked glyph: where it sits in the atlas and how it stands on the baseline, in pixels of the
+/// bake size (scale by fontSize / kBakeSize).
+struct Glyph {
+    glm::vec4 uv{0.0f};      ///< u0, v0, u1, v1 in the atlas
+    glm::vec2 offset{0.0f};  ///< top-left corner from the pen position, y down
+    glm::vec2 size{0.0f};    ///< bitmap size
+    float advance = 0.0f;
+};
+
+/// The interface font (regular and bold) as signed-distance glyphs in one single-channel atlas, so text
+/// stays sharp at every size. Latin-1 and common punctuation are baked; anything else draws as '?'.
+class FontAtlas {
+public:
+    static constexpr float kBakeSize = 48.0f;  ///< pixel height glyphs are baked at
+    static constexpr int kPadding = 6;         ///< pixels of distance field around each glyph
+    static constexpr int kOnEdge = 180;        ///< atlas value at the outline
+    static constexpr int kAtlasSize = 1024;
+
+    /// Reads both font files; `error` says why when it returns nullptr.
+    [[nodiscard]] static std::unique_ptr<FontAtlas> load(const std::filesystem::path& regular,
+                                                         const std::filesystem::path& bold, std::string& error);
+    /// Where the DejaVu fonts are: beside the executable, in the installed share folder, or the system's.
+    [[nodiscard]] static std::filesystem::path findFontFolder();
+    ~FontAtlas();
+    struct Face; ///< one font file read by stb_truetype
+
+    /// The glyph of a code point (bold or regular); '?' for one not baked.
+    [[nodiscard]] const Glyph& glyph(std::uint32_t codePoint, bool bold) const;
+    /// Extra advance between two letters, bake pixels.
+    [[nodiscard]] float kerning(std::uint32_t a, std::uint32_t b, bool bold) const;
+    /// Baseline to top of the tallest letters, and to the next line, in bake pixels.
+    [[nodiscard]] float ascent() const { return ascent_; }
+    [[nodiscard]] float lineHeight() const { return lineHeight_; }
+    /// Change of the atlas value per bake pixel of distance.
+    [[nodiscard]] static float distancePerPixel() { return static_cast<float>(kOnEdge) / kPadding / 255.0f; }
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+private:
+    FontAtlas() = default;
+    std::unique_ptr<Face> regular_, bold_;
+    std::unordered_map<std::uint32_t, Glyph> glyphs_[2];
+    std::vector<std::uint8_t> pixels_;
+    float ascent_ = 0.0f;
+    float lineHeight_ = 0.0f;
+};
+
+} // namespace dig

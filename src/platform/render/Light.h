@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace dig {
+
+/// The sun: light travels along its object's forward (+Z). The first switched-on one lights the scene.
+class Light : public Component {
+public:
+    glm::vec3 color{1.0f, 0.96f, 0.88f}; ///< warm daylight
+    float intensity = 1.0f;
+    bool shadows = true;
+    float shadowStrength = 0.55f;  ///< 0 no darkening .. 1 black shadows
+    float shadowSoftness = 1.5f;   ///< blur radius in shadow-map texels
+    float shadowDistance = 60.0f;  ///< metres from the camera that get shadows
+
+    void switchedOn() override;
+    void switchedOff() override;
+    /// Unit vector the light travels along.
+    [[nodiscard]] glm::vec3 direction() const;
+};
+
+} // namespace dig

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Service.h"
+#include "platform/render/TexturePatterns.h"
+
+namespace dig {
+
+/// Screen capture to PNG files. A capture asked for during a frame is taken from that frame's finished
+/// picture, at `sizeFactor` times the window's resolution (the picture is drawn again at that size, not
+/// stretched). Runs without a window only note the request in the log.
+class ScreenCapture : public Service {
+public:
+    struct Request {
+        std::filesystem::path file;
+        int sizeFactor = 1;
+    };
+
+    explicit ScreenCapture(Runtime& runtime) : Service(runtime) {}
+
+    /// Asks for a picture of this frame in `file`; a size factor below 1 counts as 1.
+    void capture(const std::filesystem::path& file, int sizeFactor = 1);
+    /// The requests waiting for this frame's picture (the renderer takes them).
+    [[nodiscard]] std::vector<Request> take();
+    [[nodiscard]] size_t pending() const { return requests_.size(); }
+    /// Files written so far.
+    [[nodiscard]] int written() const { return written_; }
+    void noteWritten() { ++written_; }
+
+    /// Without a window nothing draws: requests are dropped with a log line.
+    void afterLateFrame() override;
+
+private:
+    std::vector<Request> requests_;
+    int written_ = 0;
+};
+
+/// Writes RGBA pixels to a PNG; `bottomUp` when the rows come from GL (first row at the bottom).
+/// Returns false and sets `error` when the file cannot be written.
+[[nodiscard]] bool writePng(const std::filesystem::path& file, const Pixels& pixels, bool bottomUp, std::string& error);
+
+} // namespace dig

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dig {
+
+/// Signed distance of a point of an icon cell (-1..1 on both axes, y up) to the icon's edge: negative
+/// inside. Icons are built from these and painted into the atlas.
+using IconShape = std::function<float(glm::vec2)>;
+
+/// One icon strip: its name and a distance field per picture; `shaded` gives a soft top light (knobs).
+struct IconDefinition {
+    std::string name;
+    std::vector<IconShape> frames;
+    bool shaded = false;
+};
+
+/// The catalogue of icons the sprite sheet paints.
+[[nodiscard]] std::vector<IconDefinition> iconCatalogue();
+
+namespace sdf {
+float circle(glm::vec2 p, glm::vec2 c, float r);
+float box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float round = 0.0f);
+float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth);
+float triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c);
+float ring(glm::vec2 p, glm::vec2 c, float r, float halfWidth);
+/// Part of a ring between two angles (radians, counter-clockwise from +x).
+float arc(glm::vec2 p, glm::vec2 c, float r, float halfWidth, float from, float to);
+inline float unite(float a, float b) { return a < b ? a : b; }
+inline float cut(float a, float b) { return a > -b ? a : -b; }
+} // namespace sdf
+
+} // namespace dig
