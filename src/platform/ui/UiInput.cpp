@@ -70,9 +70,8 @@ UiInput::UiInput(Runtime& runtime) : Service(runtime) {
         [this](PointerInput::Phase phase, int id, glm::vec2 at) { handle(phase, id, at); });
 }
 
-UiInput::~UiInput() {
-    if (auto* p = runtime().findService<PointerInput>()) p->setHandler(nullptr);
-}
+// The pointer service was made first, so it goes first when the runtime ends; nothing to undo here.
+UiInput::~UiInput() = default;
 
 GameObject* UiInput::hitTest(glm::vec2 screen) const {
     const glm::vec2 at = UiLayout::screenToCanvas(screen);
