@@ -24,6 +24,7 @@ void AudioSource::play() {
     playing_ = !clip.empty();
     startedAt_ = runtime().time().time();
     ++playCount_;
+    ++playSerial_;
     lastPlayed_ = clip;
 }
 
@@ -32,6 +33,14 @@ void AudioSource::stop() { playing_ = false; }
 void AudioSource::playOnce(const std::string& otherClip) {
     ++playCount_;
     lastPlayed_ = otherClip;
+    if (oneShots_.size() >= kMaxPendingOneShots) oneShots_.erase(oneShots_.begin());
+    oneShots_.push_back(otherClip);
+}
+
+std::vector<std::string> AudioSource::takeOneShots() {
+    std::vector<std::string> out;
+    out.swap(oneShots_);
+    return out;
 }
 
 bool AudioSource::isPlaying() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -35,12 +36,21 @@ public:
     [[nodiscard]] int playCount() const { return playCount_; }
     /// Clip of the latest play or playOnce.
     [[nodiscard]] const std::string& lastPlayed() const { return lastPlayed_; }
+    /// Counts play() calls, so the sound output sees a restart of the same clip.
+    [[nodiscard]] unsigned playSerial() const { return playSerial_; }
+    /// Hands the sound output the one-shot clips asked for since its last call (oldest first).
+    [[nodiscard]] std::vector<std::string> takeOneShots();
 
 private:
+    /// One-shots nobody collected (headless runs) are dropped beyond this many.
+    static constexpr size_t kMaxPendingOneShots = 16;
+
     bool playing_ = false;
     double startedAt_ = 0.0;
     int playCount_ = 0;
+    unsigned playSerial_ = 0;
     std::string lastPlayed_;
+    std::vector<std::string> oneShots_;
 };
 
 } // namespace dig

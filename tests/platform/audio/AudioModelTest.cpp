@@ -34,6 +34,8 @@ TEST(AudioModel, SourcesPlayForTheirClipsLengthOrUntilStoppedAndLeaveTheListWhen
     EXPECT_EQ(click.lastPlayed(), "pop");
     EXPECT_EQ(click.clip, "click");
     EXPECT_EQ(click.playCount(), 2);
+    EXPECT_EQ(click.takeOneShots(), (std::vector<std::string>{"pop"}));
+    EXPECT_TRUE(click.takeOneShots().empty()) << "the sound output collects each one-shot once";
 
     EXPECT_EQ(audio.sources().size(), 2u);
     t.runtime().destroy(menu);
