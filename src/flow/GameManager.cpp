@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/services/AdService.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
@@ -127,7 +128,8 @@ Routine GameManager::completion() {
     } else {
         reportUnset(*this, "levelManager");
     }
-    switchObject(*this, congratsParticles, true, "congratsParticles");
+    if (ParticleSystem* particles = congratsParticles.get()) particles->object().setActive(true);
+    else reportUnset(*this, "congratsParticles");
     co_await wait(kPanelSeconds);
     AdService& ads = runtime().service<AdService>();
     ads.showInterstitial();

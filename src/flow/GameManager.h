@@ -11,6 +11,7 @@ class MissionUI;
 class LevelManager;
 class AudioSource;
 class Image;
+class ParticleSystem;
 
 /// The level run controller: one run of one level, from the fade-in to the completion or game-over panel,
 /// and the buttons that leave or pause the run. Machines call LevelComplete and GameOver.
@@ -37,7 +38,7 @@ public:
     std::string handSprite;         ///< joystick look for levels 1 and 10
     std::string graapleSprite;      ///< joystick look for level 5
     std::string simpleSprite;       ///< joystick look for levels 3, 4, 6, 7 and 9
-    Ref<GameObject> congratsParticles; ///< the congratulation particles, switched on during completion
+    Ref<ParticleSystem> congratsParticles; ///< the congratulation particles; their object is switched on during completion
 
     void started() override;
 

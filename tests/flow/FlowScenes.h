@@ -9,6 +9,7 @@
 #include "flow/LevelManager.h"
 #include "flow/Preferences.h"
 #include "platform/core/Runtime.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteAnimator.h"
@@ -94,7 +95,7 @@ struct GameplayScene {
         gm->moreLevels = more;
         gm->pnPleaseWait = pleaseWait;
         gm->explosions = explosions;
-        gm->congratsParticles = particles;
+        gm->congratsParticles = &particles->addComponent<ParticleSystem>();
         gm->handSprite = "hand";
         gm->graapleSprite = "grapple";
         gm->simpleSprite = "simple";
