@@ -166,6 +166,16 @@ json writeArgument(const Value& v) {
 } // namespace
 
 void EventList::invoke(Log& log) const {
+    // Scene data can wire a list to call itself, directly or through others; that would never end.
+    if (running_) {
+        log.write("event list skipped: a call led back into it");
+        return;
+    }
+    running_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running_};
     // A call may change or clear the list it came from; go through a copy.
     const std::vector<EventCall> pending = calls;
     for (const EventCall& call : pending) {

@@ -24,10 +24,13 @@ public:
     std::vector<EventCall> calls;
 
     /// Makes every call in order. An entry whose object is gone, or whose component or member does not
-    /// exist, is skipped with one log line.
+    /// exist, is skipped with one log line; so is a call that leads back into a list still running.
     void invoke(Log& log) const;
     [[nodiscard]] bool empty() const { return calls.empty(); }
     void add(EventCall call) { calls.push_back(std::move(call)); }
+
+private:
+    mutable bool running_ = false;
 };
 
 /// Scene data: an array of {"object": path, "component": type, "method": name | "field": name, "arg": value};

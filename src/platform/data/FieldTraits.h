@@ -22,10 +22,11 @@ template <class T, class = void> struct FieldTraits; // unsupported field types 
 
 namespace detail {
 /// A JSON number as a float; numbers beyond float range are refused rather than turned into infinities.
+inline bool inFloatRange(double d) { return std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
 inline float readFloat(const nlohmann::json& j, ReadContext& c) {
     if (!j.is_number()) c.fail("a number");
     const double d = j.get<double>();
-    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) c.fail("a number in float range");
+    if (!inFloatRange(d)) c.fail("a number in float range");
     return static_cast<float>(d);
 }
 /// A JSON integer (or a float with no fraction) that fits in 32 bits.
@@ -96,9 +97,12 @@ template <int N> struct VecTraits {
         for (int i = 0; i < N; ++i) {
             const nlohmann::json& x = j[static_cast<size_t>(i)];
             if (!x.is_number()) c.fail("an array of " + std::to_string(N) + " numbers");
-            c.push(std::to_string(i));
-            v[i] = detail::readFloat(x, c);
-            c.pop();
+            const double d = x.get<double>();
+            if (!detail::inFloatRange(d)) {
+                c.push(std::to_string(i));
+                c.fail("a number in float range");
+            }
+            v[i] = static_cast<float>(d);
         }
     }
     static nlohmann::json write(const V& v) {

@@ -1,5 +1,7 @@
 #include "platform/data/PrefabCache.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,7 @@
 #include "platform/data/SceneBuilder.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <algorithm>
 #include <initializer_list>
 

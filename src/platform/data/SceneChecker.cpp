@@ -1,5 +1,7 @@
 #include "platform/data/SceneChecker.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <algorithm>
 #include <set>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "platform/data/SceneLoader.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <fstream>
 #include <sstream>
 

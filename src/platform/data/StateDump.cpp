@@ -1,5 +1,7 @@
 #include "platform/data/StateDump.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <cmath>
 #include <fstream>
 

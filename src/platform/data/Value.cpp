@@ -1,5 +1,7 @@
 #include "platform/data/Value.h"
 
+#include "platform/core/Component.h" // defines Component before GameObject.h needs it
+
 #include <cmath>
 #include <fmt/format.h>
 

@@ -61,6 +61,22 @@ TEST(EventList, SkipsAComponentThatWentAwayAndAnArgumentThatNoLongerFits) {
               (std::vector<std::string>{"event skipped: Target LoaderProbe.add cannot take \"five\""}));
 }
 
+TEST(EventList, AListThatLeadsBackIntoItselfStopsThere) {
+    test::TestRuntime t;
+    Scene& s = t.loadJson(R"({"objects": [
+      {"name": "A", "components": [{"type": "LoaderProbe", "onFire": [
+        {"object": "B", "component": "LoaderProbe", "method": "fire"},
+        {"object": "A", "component": "LoaderProbe", "method": "add", "arg": 1}]}]},
+      {"name": "B", "components": [{"type": "LoaderProbe", "onFire": [
+        {"object": "A", "component": "LoaderProbe", "method": "fire"}]}]}]})");
+    t.log().clearCapture();
+    auto* a = s.findPath("A")->getComponent<LoaderProbe>();
+    a->fire();
+    a->fire();
+    EXPECT_EQ(a->count, 2);
+    EXPECT_EQ(t.log().count("event list skipped: a call led back into it"), 2);
+}
+
 TEST(EventList, CopiesFollowTheCopiedObjectsAndKeepOutsideTargets) {
     test::TestRuntime t;
     Scene& s = t.loadJson(buttonScene);

@@ -76,7 +76,9 @@ TEST(StateDump, TheStartSceneRunsTheSameTwice) {
         config.assetsDir = DIGSITE_SOURCE_ASSETS;
         test::TestRuntime t(config);
         t.runtime().scenes().loadBuildOrder(config.assetsDir);
-        t.runtime().scenes().switchNow(0);
+        const int start = t.runtime().scenes().indexOf("Start");
+        ASSERT_GE(start, 0);
+        t.runtime().scenes().switchNow(start);
         t.seconds(10.0);
         logs[run] = t.log().captured();
         dumps[run] = dumpState(t.runtime()).dump(2);
