@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -44,6 +45,18 @@ struct SdlSession {
         if (ok) SDL_Quit();
     }
 };
+
+// A scene outside the build order ("test/render_sample") can be started by its file name under scenes/.
+int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name) {
+    const std::filesystem::path rel = std::filesystem::path(name + ".json").lexically_normal();
+    if (rel.is_absolute() || rel.string().starts_with("..")) return -1;
+    const std::filesystem::path file = assets / "scenes" / rel;
+    if (!std::filesystem::exists(file)) return -1;
+    auto entries = scenes.buildOrder();
+    entries.push_back({name, file});
+    scenes.setBuildOrder(std::move(entries));
+    return scenes.sceneCount() - 1;
+}
 
 struct Shot {
     double at;
@@ -89,6 +102,7 @@ int run(const CommandLine& cmd, Window& window) {
     int first = 0;
     if (!cmd.scene.empty()) {
         first = rt.scenes().indexOf(cmd.scene);
+        if (first < 0) first = addSceneFile(rt.scenes(), cmd.assets, cmd.scene);
         if (first < 0) {
             std::fprintf(stderr, "digsite: no scene named %s in the build order\n", cmd.scene.c_str());
             return 2;
@@ -122,11 +136,14 @@ int run(const CommandLine& cmd, Window& window) {
                 s.taken = true;
             }
         const auto t0 = Clock::now();
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         rt.frame(static_cast<float>(dt));
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         const auto t1 = Clock::now();
         window.swap();
         const auto t2 = Clock::now();
-        if (std::getenv("DIG_DEBUG_TIMES")) std::fprintf(stderr, "frame %.2f ms swap %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), std::chrono::duration<double, std::milli>(t2 - t1).count());
+        if (std::getenv("DIG_DEBUG_TIMES")) std::fprintf(stderr, "frame %.2f ms cpu %.2f ms swap %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, std::chrono::duration<double, std::milli>(t2 - t1).count());
         if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
         // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
         if (!window.vsyncWorks()) {

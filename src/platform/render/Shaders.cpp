@@ -136,8 +136,9 @@ void main() {
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float up = dir.y;
+    // Below the horizon the haze of the fog shows, darkening only a little towards the ground colour.
     vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(clamp(up, 0.0, 1.0), 0.6))
-                           : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+                           : mix(uHorizon, mix(uHorizon, uGround, 0.35), clamp(-up * 4.0, 0.0, 1.0));
     // A soft sun disc and glow.
     float s = max(dot(dir, uSunDirection), 0.0);
     color += uSunColor * (pow(s, 600.0) * 0.9 + pow(s, 12.0) * 0.12);
