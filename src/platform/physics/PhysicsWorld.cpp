@@ -97,6 +97,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     Impl& m = *impl_;
     refresh();
     m.stepping = true;
+    for (VehicleController* v : m.vehicles) v->beforeStep(stepSeconds);
     m.sync.beforeStep(stepSeconds);
     // One fixed step per call: the accumulator inside Bullet holds exactly one step each time.
     m.bullet.world().stepSimulation(stepSeconds, 1, stepSeconds);

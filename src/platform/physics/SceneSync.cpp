@@ -283,6 +283,8 @@ void SceneSync::rebuild(BodyEntry& b) {
         (c->trigger ? b.triggers : b.solids).push_back(c.get());
     }
     const bool kinematic = body.isKinematic();
+    // A body let go by code starts at rest, whatever its kinematic motion was.
+    const bool released = b.rb && b.motion == Motion::Kinematic && !kinematic;
     b.motion = kinematic ? Motion::Kinematic : Motion::Dynamic;
     b.layer = b.object->layer();
     b.comOffset = body.centerOfMass() * t.lossyScale();
@@ -327,7 +329,7 @@ void SceneSync::rebuild(BodyEntry& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(flags);
     b.rb->updateInertiaTensor();
-    if (kinematic) {
+    if (kinematic || released) {
         b.rb->setLinearVelocity(btVector3(0, 0, 0));
         b.rb->setAngularVelocity(btVector3(0, 0, 0));
     }

@@ -121,12 +121,16 @@ void VehicleController::attachChassis(btDiscreteDynamicsWorld& bulletWorld, btRi
     }
     // A driven chassis never sleeps: the driver may press the throttle at any moment.
     chassis.setActivationState(DISABLE_DEACTIVATION);
-    bulletWorld.addAction(vehicle_.get());
+}
+
+void VehicleController::beforeStep(float stepSeconds) {
+    // Wheel forces go in before the step rather than after it (where Bullet runs vehicles), so that they and
+    // gravity are integrated together and the velocity read between steps is the real one.
+    if (vehicle_) vehicle_->updateVehicle(stepSeconds);
 }
 
 void VehicleController::detachChassis() {
     if (!vehicle_) return;
-    bulletWorld_->removeAction(vehicle_.get());
     chassis_->forceActivationState(ACTIVE_TAG);
     vehicle_.reset();
     raycaster_.reset();

@@ -64,6 +64,8 @@ public:
     // Called by the physics world.
     void attachChassis(btDiscreteDynamicsWorld& world, btRigidBody& chassis, glm::vec3 comOffset, glm::vec3 scale);
     void detachChassis();
+    /// Casts the wheels and pushes the chassis for the coming step.
+    void beforeStep(float stepSeconds);
     /// Places the wheel models after a step.
     void afterStep();
     PhysicsWorld* world = nullptr;

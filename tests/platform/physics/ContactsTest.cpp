@@ -211,13 +211,19 @@ TEST(CollisionEvents, ABreakNeedsBothSpeedAndMassAndStaticCollidersCountAsInfini
         RigidBody& chunkBody = s.body(chunk, 5.0f);
         auto& rule = chunk.addComponent<BreakOnHit>();
         GameObject& hitter = s.box("Hitter", {-1.6f, 0, 0}, {1, 1, 1});
-        if (c.hitterMass > 0.0f) s.body(hitter, c.hitterMass).setVelocity({c.closingSpeed, 0, 0});
-        else chunkBody.setVelocity({-c.closingSpeed, 0, 0});
+        if (c.hitterMass > 0.0f) {
+            s.body(hitter, c.hitterMass).setVelocity({c.closingSpeed, 0, 0});
+        } else {
+            chunkBody.setVelocity({-c.closingSpeed, 0, 0});
+        }
         s.steps(60);
         EXPECT_EQ(rule.breaks, c.breaks);
         EXPECT_NEAR(rule.lastSpeed, c.closingSpeed, 0.1f * c.closingSpeed) << "the speed before the hit";
-        if (c.hitterMass == 0.0f) EXPECT_TRUE(std::isinf(rule.lastMass));
-        else EXPECT_FLOAT_EQ(rule.lastMass, c.hitterMass);
+        if (c.hitterMass == 0.0f) {
+            EXPECT_TRUE(std::isinf(rule.lastMass));
+        } else {
+            EXPECT_FLOAT_EQ(rule.lastMass, c.hitterMass);
+        }
     }
 }
 
