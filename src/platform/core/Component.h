@@ -82,6 +82,8 @@ public:
     /// Sets the switch without telling anyone (scene loading and copying, before created()).
     void setEnabledQuietly(bool on) { enabled_ = on; }
     void markStarted() { started_ = true; }
+    void markCreated() { createdDone_ = true; }
+    [[nodiscard]] bool hasBeenCreated() const { return createdDone_; }
     void markRemoved() { removed_ = true; }
     bool notifiedOn = false; ///< last "active and enabled" state the component was told of
 
@@ -90,6 +92,7 @@ private:
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
+    bool createdDone_ = false;
     bool removed_ = false;
 };
 

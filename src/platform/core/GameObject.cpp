@@ -28,8 +28,7 @@ Component& GameObject::addComponentUncreated(const TypeInfo& type) {
 
 Component& GameObject::addComponent(const TypeInfo& type) {
     Component& c = addComponentUncreated(type);
-    c.created();
-    runtime().componentActivityChanged(c);
+    runtime().finishCreation(c);
     return c;
 }
 

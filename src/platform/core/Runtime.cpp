@@ -53,7 +53,14 @@ Runtime* Runtime::current() { return currentRuntime; }
 
 void Runtime::componentAdded(Component& c) { components_.push_back(&c); }
 
+void Runtime::finishCreation(Component& c) {
+    c.created();
+    c.markCreated();
+    componentActivityChanged(c);
+}
+
 void Runtime::componentActivityChanged(Component& c) {
+    if (!c.hasBeenCreated()) return;
     const bool now = c.activeAndEnabled();
     if (now == c.notifiedOn) return;
     c.notifiedOn = now;
@@ -334,10 +341,7 @@ GameObject& Runtime::instantiate(const GameObject& original, glm::vec3 position,
         return it == copies.end() ? o : it->second;
     };
     for (auto& [src, dst] : made) src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(*dst, *src, remap); });
-    for (auto& [src, dst] : made) {
-        dst->created();
-        componentActivityChanged(*dst);
-    }
+    for (auto& [src, dst] : made) finishCreation(*dst);
     return root;
 }
 

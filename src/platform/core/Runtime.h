@@ -122,7 +122,11 @@ public:
 
     // Bookkeeping used by objects, components and the scene manager.
     void componentAdded(Component& c);
+    /// Tells a component it is switched on or off when that changed. A component whose created() has not
+    /// run yet hears nothing (a created() elsewhere may switch objects on while a scene is being built).
     void componentActivityChanged(Component& c);
+    /// Runs created(), then tells the component whether it is switched on.
+    void finishCreation(Component& c);
     void objectDestroyNow(GameObject& object);
     /// Drops removed components from the update lists (before they are freed).
     void forgetRemovedComponents();

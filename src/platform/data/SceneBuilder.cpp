@@ -249,8 +249,7 @@ void SceneBuilder::finish() {
     if (options_.runLifecycle) {
         for (Component* c : made_) {
             if (c->removed()) continue;
-            c->created();
-            runtime_.componentActivityChanged(*c);
+            runtime_.finishCreation(*c);
         }
     }
     for (const Ref<GameObject>& r : persistent_)

@@ -29,6 +29,19 @@ DIG_REGISTER_TYPE(HookRecorder, t) {
     t.field("steps", &HookRecorder::steps);
 }
 
+// Switches another object on as soon as it is created, like a level activator showing its environment.
+class SwitchOnWhenCreated : public Component {
+public:
+    Ref<GameObject> target;
+    void created() override {
+        if (target) target->setActive(true);
+    }
+};
+
+DIG_REGISTER_TYPE(SwitchOnWhenCreated, t) {
+    t.field("target", &SwitchOnWhenCreated::target);
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -55,6 +68,14 @@ TEST(Lifecycle, HooksComeInOrderAndSwitchedOffObjectsOnlyHearCreated) {
     c.setEnabled(false);
     c.setEnabled(true);
     EXPECT_EQ(t.log().captured(), (Lines{"child off", "child on"}));
+}
+
+TEST(Lifecycle, AnObjectSwitchedOnWhileTheSceneIsBuiltHearsCreatedFirst) {
+    test::TestRuntime t;
+    t.loadJson(R"({"objects": [
+        {"name": "Activator", "components": [{"type": "SwitchOnWhenCreated", "target": "Env"}]},
+        {"name": "Env", "active": false, "components": [{"type": "HookRecorder"}]}]})");
+    EXPECT_EQ(t.log().captured(), (Lines{"Env created", "Env on"}));
 }
 
 TEST(Lifecycle, PhysicsStepsRunOnScaledTimeInFixedSteps) {
