@@ -66,8 +66,9 @@ void deliver(GameObject* target, const PointerEvent& e, void (Component::*hook)(
 } // namespace
 
 UiInput::UiInput(Runtime& runtime) : Service(runtime) {
-    runtime.service<PointerInput>().setHandler(
-        [this](PointerInput::Phase phase, int id, glm::vec2 at) { handle(phase, id, at); });
+    // The interface is asked first; a pointer that lands on no element goes on to the camera rig.
+    runtime.service<PointerInput>().addHandler(
+        0, [this](PointerInput::Phase phase, int id, glm::vec2 at) { return handle(phase, id, at); });
 }
 
 // The pointer service was made first, so it goes first when the runtime ends; nothing to undo here.
@@ -91,12 +92,13 @@ GameObject* UiInput::hitTest(glm::vec2 screen) const {
     return best;
 }
 
-void UiInput::handle(PointerInput::Phase phase, int pointerId, glm::vec2 screen) {
+bool UiInput::handle(PointerInput::Phase phase, int pointerId, glm::vec2 screen) {
     switch (phase) {
     case PointerInput::Phase::Down: down(pointerId, screen); break;
     case PointerInput::Phase::Move: move(pointerId, screen); break;
     case PointerInput::Phase::Up: up(pointerId, screen); break;
     }
+    return presses_.count(pointerId) > 0;
 }
 
 void UiInput::down(int id, glm::vec2 screen) {

@@ -30,7 +30,8 @@ public:
     /// The element that takes a hit at a screen point, or nullptr.
     [[nodiscard]] GameObject* hitTest(glm::vec2 screen) const;
     /// Feeds one pointer report (the PointerInput service calls this).
-    void handle(PointerInput::Phase phase, int pointerId, glm::vec2 screen);
+    /// Returns true when the pointer went down on an element (the interface keeps it until it lifts).
+    bool handle(PointerInput::Phase phase, int pointerId, glm::vec2 screen);
 
 private:
     struct Press {
