@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/StateDump.h"
+#include "platform/services/AdService.h"
 
 namespace dig {
 
@@ -24,6 +25,7 @@ int runHeadless(const CommandLine& cmd) {
         }
         rt.log().withTimes(cmd.logTimes);
         auto& script = rt.service<InputScript>();
+        rt.service<AdService>().placeholders = cmd.adPlaceholders;
         if (!cmd.input.empty()) script.load(cmd.input);
 
         rt.scenes().loadBuildOrder(cmd.assets);
