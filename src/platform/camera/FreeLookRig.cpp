@@ -8,7 +8,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/input/PointerInput.h"
-#include "platform/ui/UiInput.h"
 
 namespace dig {
 
@@ -37,30 +36,37 @@ void FreeLookRig::orbit(glm::vec2 delta) {
     pitch = std::clamp(pitch + delta.y * degreesPerUnit, minPitch, maxPitch);
 }
 
-void FreeLookRig::readDrag() {
-    auto* pointers = runtime().findService<PointerInput>();
-    if (!pointers) return;
-    const auto& active = pointers->active();
-    if (dragPointer_ >= 0) {
-        auto it = active.find(dragPointer_);
-        if (it == active.end()) {
-            dragPointer_ = -1;
-        } else {
-            orbit(it->second - lastDrag_);
-            lastDrag_ = it->second;
-        }
-    }
-    // A finger that lands on empty screen (no control under it) takes the view.
-    auto* ui = runtime().findService<UiInput>();
-    std::set<int> now;
-    for (const auto& [id, at] : active) {
-        now.insert(id);
-        if (dragPointer_ >= 0 || seenPointers_.count(id)) continue;
-        if (ui && ui->hitTest(at)) continue;
+void FreeLookRig::switchedOn() {
+    // Asked after the interface: only a finger that lands where no control takes it turns the view.
+    listener_ = runtime().service<PointerInput>().addHandler(
+        kPointerPriority, [this](PointerInput::Phase phase, int id, glm::vec2 at) {
+            return pointer(static_cast<int>(phase), id, at);
+        });
+}
+
+void FreeLookRig::switchedOff() {
+    if (auto* p = runtime().findService<PointerInput>(); p && listener_) p->removeHandler(listener_);
+    listener_ = 0;
+    dragPointer_ = -1;
+}
+
+bool FreeLookRig::pointer(int phase, int id, glm::vec2 at) {
+    switch (static_cast<PointerInput::Phase>(phase)) {
+    case PointerInput::Phase::Down:
+        if (dragPointer_ >= 0) return false; // one finger turns the view
         dragPointer_ = id;
         lastDrag_ = at;
+        return true;
+    case PointerInput::Phase::Move:
+        if (id != dragPointer_) return false;
+        orbit(at - lastDrag_);
+        lastDrag_ = at;
+        return true;
+    case PointerInput::Phase::Up:
+        if (id == dragPointer_) dragPointer_ = -1;
+        return true;
     }
-    seenPointers_ = std::move(now);
+    return false;
 }
 
 void FreeLookRig::place() {
@@ -74,7 +80,6 @@ void FreeLookRig::place() {
 }
 
 void FreeLookRig::lateFrame() {
-    readDrag();
     if (const GameObject* t = followTarget.get()) {
         const glm::vec3 goal = t->transform().position() + glm::vec3(0, lookHeight, 0);
         const float dt = runtime().time().unscaledDeltaTime();

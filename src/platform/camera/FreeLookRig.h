@@ -1,6 +1,4 @@
 #pragma once
-#include <set>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -24,6 +22,8 @@ public:
     float degreesPerUnit = 0.3f;    ///< turn per canvas unit of drag
     float followSpeed = 4.0f;       ///< per second
 
+    void switchedOn() override;
+    void switchedOff() override;
     void started() override;
     void lateFrame() override;
 
@@ -34,15 +34,18 @@ public:
     /// Where the camera looks now.
     [[nodiscard]] glm::vec3 pivot() const { return pivot_; }
 
+    /// Listeners after the interface get the pointers it leaves.
+    static constexpr int kPointerPriority = 10;
+
 private:
-    void readDrag();
+    bool pointer(int phase, int id, glm::vec2 at);
     void place();
 
     glm::vec3 pivot_{0.0f};
     int dragPointer_ = -1;
     glm::vec2 lastDrag_{0.0f};
     bool hasPivot_ = false;
-    std::set<int> seenPointers_;
+    int listener_ = 0;
 };
 
 } // namespace dig

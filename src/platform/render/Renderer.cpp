@@ -4,6 +4,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Runtime.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenCapture.h"
@@ -29,7 +30,14 @@ bool Renderer::attach(Window& window) {
     return scene_->error().empty();
 }
 
-void Renderer::collectParticles() { particles_.clear(); }
+void Renderer::collectParticles() {
+    particles_.clear();
+    for (const ParticleSystem* ps : runtime().findObjectsOfType<ParticleSystem>()) {
+        if (!ps->activeAndEnabled()) continue;
+        for (const Particle& p : ps->particles())
+            particles_.push_back({ps->worldPosition(p), ps->sizeOf(p), ps->colorOf(p)});
+    }
+}
 
 void Renderer::drawAll(unsigned framebuffer, glm::ivec2 size, RenderStats& stats) {
     stats = {};
@@ -49,7 +57,7 @@ void Renderer::render() {
     takeCaptures(size);
 }
 
-Pixels Renderer::drawOffscreen(glm::ivec2 size) {
+Pixels Renderer::drawOffscreen(glm::ivec2 size, RenderStats* statsOut) {
     Pixels out;
     if (!window_ || !scene_) return out;
     const GlApi& gl = window_->gl();
@@ -69,7 +77,10 @@ Pixels Renderer::drawOffscreen(glm::ivec2 size) {
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         RenderStats stats;
+        runtime().service<RenderWorld>().setAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
+        collectParticles();
         drawAll(fbo, size, stats);
+        if (statsOut) *statsOut = stats;
         gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
         out.width = size.x;
         out.height = size.y;

@@ -30,8 +30,9 @@ public:
     [[nodiscard]] const std::string& error() const { return error_; }
 
     void render() override;
-    /// Draws the current state into an offscreen picture of `size` pixels (rows bottom-up).
-    [[nodiscard]] Pixels drawOffscreen(glm::ivec2 size);
+    /// Draws the current state into an offscreen picture of `size` pixels (rows bottom-up); its figures
+    /// go to `stats` when given.
+    [[nodiscard]] Pixels drawOffscreen(glm::ivec2 size, RenderStats* stats = nullptr);
     /// Figures of the last frame drawn to the window.
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
 

@@ -91,7 +91,7 @@ float hand(glm::vec2 p, float press) {
     const float knuckles = unite(segment(p, {0.08f, -0.05f}, {0.08f, 0.12f}, 0.12f),
                                  segment(p, {0.3f, -0.1f}, {0.3f, 0.06f}, 0.11f));
     const float thumb = segment(p, {-0.28f, -0.3f}, {-0.55f, -0.05f}, 0.12f);
-    const float wrist = box(p, {0.05f, -0.8f}, {0.28f, 0.14f}, 0.05f);
+    const float wrist = box(p, {0.05f, -0.7f}, {0.26f, 0.12f}, 0.05f);
     return unite(unite(unite(finger, palm), unite(knuckles, thumb)), wrist);
 }
 
@@ -199,8 +199,8 @@ std::vector<IconDefinition> iconCatalogue() {
         {"plus", {[](glm::vec2 p) { return unite(box(p, {0, 0}, {0.6f, 0.15f}, 0.08f), box(p, {0, 0}, {0.15f, 0.6f}, 0.08f)); }}},
         {"minus", {[](glm::vec2 p) { return box(p, {0, 0}, {0.6f, 0.15f}, 0.08f); }}},
         {"knob", {[](glm::vec2 p) { return circle(p, {0, 0}, 0.9f); }}, true},
-        {"joystickBase", {[](glm::vec2 p) { return unite(ring(p, {0, 0}, 0.86f, 0.08f), fourArrows(p, 0.42f) + 0.0f); }}},
-        {"hand", {[](glm::vec2 p) { return hand(p, 0.0f); }, [](glm::vec2 p) { return hand(p + glm::vec2(0, 0.12f), 0.2f); }}},
+        {"joystickBase", {[](glm::vec2 p) { return unite(ring(p, {0, 0}, 0.83f, 0.08f), fourArrows(p, 0.42f)); }}},
+        {"hand", {[](glm::vec2 p) { return hand(p, 0.0f); }, [](glm::vec2 p) { return hand(p + glm::vec2(0, 0.06f), 0.2f); }}},
         {"grapple", {[](glm::vec2 p) { return grapple(p, 0.0f); }, [](glm::vec2 p) { return grapple(p, 1.0f); }}},
         {"simple", {[](glm::vec2 p) { return fourArrows(p, 0.35f); }, [](glm::vec2 p) { return fourArrows(p, 0.45f); }}},
     };

@@ -112,7 +112,9 @@ void UiPainter::paintImage(const GameObject& o, const UiRect& r, const Look& loo
                            UiBatch& out) {
     const Image* img = enabledOn<Image>(o);
     if (!img) return;
-    const SpriteInfo* info = sprites_.find(img->sprite);
+    // A control's plain picture is drawn as a rounded button face, big and friendly to fingers.
+    const bool control = enabledOn<Button>(o) || enabledOn<HoldButton>(o);
+    const SpriteInfo* info = sprites_.find(img->sprite.empty() && control ? std::string_view("button") : img->sprite);
     if (!info) {
         if (reportedSprites_.insert(img->sprite).second && log_)
             log_->write("Image on " + o.path() + ": unknown sprite " + img->sprite);
