@@ -99,6 +99,7 @@ void LoadScene(benchmark::State& state) {
     Runtime runtime;
     double parse = 0.0;
     double load = 0.0;
+    double build = 0.0;
     for (auto _ : state) {
         const auto p0 = std::chrono::steady_clock::now();
         nlohmann::json bare = nlohmann::json::parse(text());
@@ -108,8 +109,10 @@ void LoadScene(benchmark::State& state) {
         Scene& scene = runtime.replaceActiveScene("Bench", 0);
         const auto l0 = std::chrono::steady_clock::now();
         auto file = parseSceneText(text(), "bench.json");
+        const auto b0 = std::chrono::steady_clock::now();
         buildScene(*file, scene);
         const double took = secondsSince(l0);
+        build += secondsSince(b0);
         load += took;
         state.SetIterationTime(took);
         if (scene.objectCount() != static_cast<size_t>(objects)) state.SkipWithError("wrong object count");
@@ -117,6 +120,7 @@ void LoadScene(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["parse_ms"] = parse / n * 1e3;
     state.counters["load_ms"] = load / n * 1e3;
+    state.counters["build_ms"] = build / n * 1e3; // the part of the load after parsing
     state.counters["load_over_parse"] = load / parse;
     state.counters["us_per_object"] = load / n / objects * 1e6;
 }

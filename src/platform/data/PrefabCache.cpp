@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h" // defines Component before GameObject.h needs it
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,8 @@ const PrefabFile& PrefabCache::get(const std::string& relative, const std::strin
     const auto refuse = [&](const std::string& expected) { throw LoadError(fromFile, pointer, expected); };
     const fs::path rel(relative);
     if (relative.empty()) refuse("a prefab path such as \"prefabs/crate.json\"");
+    if (std::any_of(relative.begin(), relative.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        refuse("a prefab path without control characters");
     if (rel.has_root_name() || rel.has_root_directory())
         refuse("a prefab path relative to the assets folder (not an absolute path)");
     for (const fs::path& part : rel)

@@ -17,7 +17,12 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 
 TypeInfo& TypeRegistry::make(const char* name) {
     auto& slot = types_[name];
-    if (!slot) slot = std::make_unique<TypeInfo>();
+    // Two types under one name would share one entry: the fields of both, the factory of the last.
+    if (slot) {
+        std::fprintf(stderr, "component type %s is registered twice\n", name);
+        std::abort();
+    }
+    slot = std::make_unique<TypeInfo>();
     slot->name = name;
     return *slot;
 }
