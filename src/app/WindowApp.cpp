@@ -1,7 +1,6 @@
 #include "app/WindowApp.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -135,15 +134,8 @@ int run(const CommandLine& cmd, Window& window) {
                 capture.capture(s.file);
                 s.taken = true;
             }
-        const auto t0 = Clock::now();
-        timespec c0{}, c1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         rt.frame(static_cast<float>(dt));
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-        const auto t1 = Clock::now();
         window.swap();
-        const auto t2 = Clock::now();
-        if (std::getenv("DIG_DEBUG_TIMES")) std::fprintf(stderr, "frame %.2f ms cpu %.2f ms swap %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, std::chrono::duration<double, std::milli>(t2 - t1).count());
         if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
         // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
         if (!window.vsyncWorks()) {

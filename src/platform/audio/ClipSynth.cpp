@@ -11,6 +11,8 @@ namespace dig {
 namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr float kRate = static_cast<float>(ClipSynth::kSampleRate);
+// Peak level of every clip, leaving room for several sounds at once.
+constexpr float kLoudness = 0.8f;
 
 struct Sound {
     const char* name;
@@ -25,7 +27,7 @@ constexpr std::array<Sound, 7> sounds = {{
     {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", nullptr}},
     {"water", 2.0f, true, {"water", "splash", "pond", "bubble", nullptr}},
     {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}},
-    {"cheer", 2.4f, false, {"cheer", "win", "complete", "congrat", "success"}},
+    {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}},
     {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}},
 }};
 
@@ -202,20 +204,22 @@ std::optional<SynthClip> ClipSynth::make(std::string_view clipName) {
     if (!s) return std::nullopt;
     const int n = static_cast<int>(std::lround(s->seconds * kRate));
     std::vector<float> v = render(s->name, n);
-    // Normalise to a common loudness, and fade the ends of one-shots so they never click.
+    // Fade the ends of one-shots so they never click, then bring every sound to a common loudness.
+    const int fade = std::min(n / 4, static_cast<int>(0.004f * kRate));
+    if (!s->loops)
+        for (int i = 0; i < fade; ++i) {
+            const float k = static_cast<float>(i) / static_cast<float>(fade);
+            v[static_cast<size_t>(i)] *= k;
+            v[static_cast<size_t>(n - 1 - i)] *= k;
+        }
     float peak = 1e-6f;
     for (float x : v) peak = std::max(peak, std::abs(x));
-    const int fade = std::min(n / 4, static_cast<int>(0.004f * kRate));
     SynthClip clip;
     clip.sampleRate = kSampleRate;
     clip.loops = s->loops;
     clip.samples.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        float x = v[static_cast<size_t>(i)] / peak * 0.8f;
-        if (!s->loops) {
-            if (i < fade) x *= static_cast<float>(i) / static_cast<float>(fade);
-            if (i >= n - fade) x *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
-        }
+        const float x = v[static_cast<size_t>(i)] / peak * kLoudness;
         clip.samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
     }
     return clip;

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlOutput.h"
+#include "support/TestRuntime.h"
+
+namespace dig {
+namespace {
+
+RuntimeConfig windowed() {
+    RuntimeConfig c = test::TestRuntime::defaults();
+    c.headless = false; // a window run, but nothing is drawn without a renderer
+    return c;
+}
+
+// Headless runs never open a device: the model runs, nothing plays and nothing is reported.
+TEST(OpenAlOutput, HeadlessStaysSilent) {
+    test::TestRuntime t;
+    auto& out = t.runtime().service<OpenAlOutput>();
+    EXPECT_FALSE(out.hasDevice());
+    auto& s = t.make("Speaker").addComponent<AudioSource>();
+    s.clip = "click";
+    s.play();
+    t.frames(3);
+    EXPECT_EQ(out.playingVoices(), 0);
+    EXPECT_TRUE(t.log().captured().empty());
+}
+
+class OpenAlDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The null device mixes in real time without a sound card (what CI has).
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        out = &t.runtime().service<OpenAlOutput>();
+        if (!out->hasDevice()) GTEST_SKIP() << "no OpenAL device, not even the null one";
+        t.make("Ears").addComponent<AudioListener>();
+    }
+    test::TestRuntime t{windowed()};
+    OpenAlOutput* out = nullptr;
+};
+
+TEST_F(OpenAlDevice, PlaysLoopsAndStopsWithTheModel) {
+    auto& engine = t.make("Engine").addComponent<AudioSource>();
+    engine.clip = "truckEngine";
+    engine.loop = true;
+    engine.spatial = true;
+    engine.play();
+    t.frames(2);
+    EXPECT_EQ(out->playingVoices(), 1);
+    EXPECT_FLOAT_EQ(t.runtime().service<AudioSystem>().clipLength("truckEngine"), 1.0f) << "the real length is reported";
+    engine.stop();
+    t.frames(1);
+    EXPECT_EQ(out->playingVoices(), 0);
+}
+
+TEST_F(OpenAlDevice, OneShotsPlayOverTheSource) {
+    auto& s = t.make("Menu").addComponent<AudioSource>();
+    s.playOnce("BtnClickClip");
+    s.playOnce("BtnClickClip");
+    t.frames(1);
+    EXPECT_GE(out->playingVoices(), 1);
+    // A click is 80 ms long: it ends by itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(out->playingVoices(), 0);
+}
+
+TEST_F(OpenAlDevice, TheGlobalPauseHoldsEverything) {
+    auto& s = t.make("Rain").addComponent<AudioSource>();
+    s.clip = "rain";
+    s.loop = true;
+    s.play();
+    t.frames(1);
+    t.runtime().service<AudioSystem>().setPaused(true);
+    t.frames(1);
+    EXPECT_EQ(out->playingVoices(), 1) << "paused voices are held, not dropped";
+    t.runtime().service<AudioSystem>().setPaused(false);
+    t.frames(1);
+    EXPECT_EQ(out->playingVoices(), 1);
+}
+
+TEST_F(OpenAlDevice, AClipWithoutASoundIsLoggedOnceAndSkipped) {
+    auto& s = t.make("Odd").addComponent<AudioSource>();
+    s.clip = "theme";
+    s.play();
+    t.frames(2);
+    s.play();
+    t.frames(2);
+    EXPECT_EQ(t.log().count("no sound for the clip theme"), 1);
+    EXPECT_EQ(out->playingVoices(), 0);
+}
+
+TEST_F(OpenAlDevice, DestroyedSourcesFallSilent) {
+    auto& s = t.make("Crash").addComponent<AudioSource>();
+    s.clip = "sand";
+    s.loop = true;
+    s.play();
+    t.frames(1);
+    ASSERT_EQ(out->playingVoices(), 1);
+    t.runtime().destroy(s.object());
+    t.frames(2);
+    EXPECT_EQ(out->playingVoices(), 0);
+}
+
+} // namespace
+} // namespace dig
