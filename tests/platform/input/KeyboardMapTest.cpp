@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/InputAxes.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/KeyboardMap.h"
+#include "platform/input/KeyboardMapText.h"
+#include "platform/ui/Text.h"
+#include "support/TestRuntime.h"
+
+namespace dig {
+namespace {
+
+class KeyboardMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keys = &t.runtime().service<Keyboard>();
+        t.runtime().service<KeyboardMap>();
+        axes = &t.runtime().service<InputAxes>();
+    }
+    test::TestRuntime t;
+    Keyboard* keys = nullptr;
+    InputAxes* axes = nullptr;
+};
+
+TEST_F(KeyboardMapTest, KeysDriveTheSameAxesAsTheControls) {
+    struct Case {
+        const char* key;
+        const char* axis;
+        float value;
+    } cases[] = {{"W", "Vertical", 1},   {"S", "Vertical", -1},  {"Up", "Vertical", 1},    {"Left", "Horizontal", -1},
+                 {"D", "Horizontal", 1}, {"L", "execBody", 1},   {"K", "execLBow", -1},    {"U", "execArm", -1},
+                 {"M", "execHand", 1},   {"L", "SCranRotateHor", 1}, {"N", "MobilerCraneLV", -1}};
+    for (const Case& c : cases) {
+        keys->press(c.key);
+        t.frames(1);
+        EXPECT_EQ(axes->axis(c.axis), c.value) << c.key << " -> " << c.axis;
+        keys->release(c.key);
+        t.frames(1);
+        EXPECT_EQ(axes->axis(c.axis), 0.0f) << c.key << " released";
+    }
+}
+
+TEST_F(KeyboardMapTest, OppositeKeysCancelAndAFingerIsNotOverwritten) {
+    keys->press("W");
+    keys->press("S");
+    t.frames(1);
+    EXPECT_EQ(axes->axis("Vertical"), 0.0f);
+    keys->release("W");
+    keys->release("S");
+    t.frames(1);
+    // With no key held the map leaves the axis to the on-screen stick.
+    axes->setAxis("Vertical", 0.6f);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(axes->axis("Vertical"), 0.6f);
+}
+
+TEST_F(KeyboardMapTest, HelpTextListsEveryPair) {
+    auto& text = t.make("Help").addComponent<Text>();
+    t.make("Writer").addComponent<KeyboardMapText>().text = &text;
+    // It writes when switched on: switch it off and on again now that the reference is set.
+    auto* writer = t.runtime().find("Writer")->getComponent<KeyboardMapText>();
+    writer->setEnabled(false);
+    writer->setEnabled(true);
+    EXPECT_NE(text.text.find("W / S"), std::string::npos) << text.text;
+    EXPECT_NE(text.text.find("turn the digger"), std::string::npos);
+    EXPECT_NE(text.text.find("F11"), std::string::npos);
+}
+
+} // namespace
+} // namespace dig
