@@ -188,7 +188,7 @@ void Runtime::objectDestroyNow(GameObject& object) {
                 c->notifiedOn = false;
                 c->switchedOff();
             }
-            c->destroying();
+            if (c->hasBeenCreated()) c->destroying();
             routines_.stopAll(*c);
             c->markRemoved();
             componentsDirty_ = true;
@@ -233,7 +233,7 @@ void Runtime::endOfFrame() {
                 c->notifiedOn = false;
                 c->switchedOff();
             }
-            c->destroying();
+            if (c->hasBeenCreated()) c->destroying();
             routines_.stopAll(*c);
             calls_.cancelAll(*c);
             c->markRemoved();
@@ -243,10 +243,12 @@ void Runtime::endOfFrame() {
         pendingRemove_.clear();
     }
     forgetRemovedComponents();
-    for (auto& [o, c] : removedComponents) {
+    for (const auto& entry : removedComponents) {
+        GameObject* o = entry.first;
+        const Component* gone = entry.second;
         if (o->destroyRequested()) continue;
         auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(o->components());
-        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(list, [gone](const std::unique_ptr<Component>& p) { return p.get() == gone; });
     }
     if (any) {
         active_->collectDestroyed();
@@ -340,8 +342,12 @@ GameObject& Runtime::instantiate(const GameObject& original, glm::vec3 position,
         auto it = copies.find(o);
         return it == copies.end() ? o : it->second;
     };
-    for (auto& [src, dst] : made) src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(*dst, *src, remap); });
-    for (auto& [src, dst] : made) finishCreation(*dst);
+    for (const auto& pair : made) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
+        src->typeInfo().forEachField([&](const FieldInfo& f) { f.copy(*dst, *src, remap); });
+    }
+    for (const auto& pair : made) finishCreation(*pair.second);
     return root;
 }
 

@@ -15,8 +15,15 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     objects_.push_back(std::move(obj));
-    roots_.push_back(&ref.transform());
-    if (parent) ref.transform().setParent(&parent->transform(), false);
+    if (parent) {
+        // Made straight under its parent: no detour through the root list.
+        ref.transform().parent_ = &parent->transform();
+        parent->transform().children_.push_back(&ref.transform());
+        ref.transform().touched();
+        ref.hierarchyActivityChanged(true);
+    } else {
+        roots_.push_back(&ref.transform());
+    }
     return ref;
 }
 
