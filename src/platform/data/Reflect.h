@@ -71,6 +71,13 @@ public:
         return *this;
     }
 
+    /// A reference the scene data may leave empty on purpose; the scene checker does not list it.
+    template <class F> TypeBuilder& optionalField(const char* name, F T::*member) {
+        field(name, member);
+        info_.fields.back().optional = true;
+        return *this;
+    }
+
     /// A field reached through a getter and a setter (for values kept in another form inside the class).
     template <class F> TypeBuilder& property(const char* name, F (T::*get)() const, void (T::*set)(F)) {
         // References are filled in after every object exists, so they must live in the component itself.

@@ -97,6 +97,7 @@ private:
         rt.visitAll(true, [&](const GameObject& o) {
             for (const auto& c : o.components()) {
                 c->typeInfo().forEachField([&](const FieldInfo& f) {
+                    if (f.optional) return;
                     const int n = f.emptyReferences(*c);
                     if (n == 0) return;
                     emptyReferences_ += n;

@@ -40,6 +40,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;                ///< "int", "float", "bool", "string", "vec3", "ref", "list", "events"...
     bool isReference = false;        ///< an object/component reference or a list of them
+    bool optional = false;           ///< a reference the scene may leave empty on purpose (not reported)
     std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<bool(Component&, const Value&)> assign;

@@ -2,10 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/LoaderProbe.h"
+#include "platform/data/Reflect.h"
 #include "platform/data/SceneChecker.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
+
+// A component whose reference may stay empty on purpose.
+class OptionalProbe : public Component {
+public:
+    Ref<GameObject> extra;
+};
+DIG_REGISTER_TYPE(OptionalProbe, t) {
+    t.optionalField("extra", &OptionalProbe::extra);
+}
+
 namespace {
 
 using ::testing::Contains;
@@ -25,13 +36,14 @@ protected:
             {"name": "Site", "components": [{"type": "LoaderProbe", "target": "Site", "items": [null, "Site", null],
               "onFire": [{"object": null, "component": "LoaderProbe", "method": "fire"}]}]},
             {"prefab": "prefabs/hook.json", "overrides": [{"path": "", "component": "LoaderProbe", "peer": "Site"}]},
-            {"name": "Holder", "components": [{"type": "LoaderProbe"}]}]})");
+            {"name": "Holder", "components": [{"type": "LoaderProbe"}, {"type": "OptionalProbe"}]}]})");
     }
 };
 
 TEST_F(SceneChecker, ListsEveryReferenceASceneLeavesEmpty) {
     EXPECT_EQ(checkAssets(files.folder(), log), 0);
-    // The hook's peer is empty in its prefab but set by the scene's override, so it is not listed.
+    // The hook's peer is empty in its prefab but set by the scene's override, so it is not listed;
+    // an optional reference is never listed.
     const std::vector<std::string> expected = {
         "scenes/Level.json: Site LoaderProbe.peer: reference not set",
         "scenes/Level.json: Site LoaderProbe.items: 2 references not set",
