@@ -23,34 +23,13 @@ namespace physics {
 
 namespace {
 
-bool takesContacts(const Component& c) {
-    return !c.removed() && !dynamic_cast<const Collider*>(&c) && !dynamic_cast<const RigidBody*>(&c);
-}
-
-bool objectListens(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (takesContacts(*c)) return true;
-    return false;
-}
-
 GameObject* bodyObject(const ColliderEntry& e) {
     GameObject* o = e.owner ? e.owner->object : nullptr;
     return o != e.object ? o : nullptr;
 }
 
-/// Whether any component on the objects that would receive this collider's events could take them.
-bool listens(ColliderEntry& e) {
-    if (!e.object) return false;
-    GameObject* second = bodyObject(e);
-    const std::size_t seen = e.object->components().size() * 4096 + (second ? second->components().size() : 0);
-    if (seen != e.seenComponents) {
-        e.seenComponents = seen;
-        e.listens = objectListens(*e.object) || (second && objectListens(*second));
-    }
-    return e.listens;
-}
+bool listens(const ColliderEntry& e) { return e.object && e.listens; }
 
-/// Calls `f` on every component that hears the events of collider `e`.
 template <class F> void toReceivers(ColliderEntry& e, F&& f) {
     if (!e.object || !listens(e)) return;
     GameObject* second = bodyObject(e);
@@ -82,10 +61,14 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
+        // Objects whose colliders nobody listens to are marked by the scene sync (user index 2).
+        if (!m->getBody0()->getUserIndex2() && !m->getBody1()->getUserIndex2()) continue;
         const btManifoldPoint& first = m->getContactPoint(0);
         ColliderEntry* x = colliderOf(m->getBody0(), first.m_index0);
         ColliderEntry* y = colliderOf(m->getBody1(), first.m_index1);
         if (!x || !y || x == y || !x->live || !y->live) continue;
+        // Pairs nobody hears are not tracked: a listener added later hears them enter.
+        if (!listens(*x) && !listens(*y)) continue;
         const bool trigger = x->trigger || y->trigger;
         if (!wantsEvents(*x, *y, trigger)) continue;
         // Triggers need a real overlap; solids count as touching a little before they meet.

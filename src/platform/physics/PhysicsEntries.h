@@ -46,7 +46,7 @@ struct ColliderEntry {
     bool movedByCode = false;     ///< a static collider whose object code has moved: Bullet-kinematic from then on
     unsigned seenVersion = ~0u;   ///< transform version last synchronised
     bool poseDirty = true;        ///< code moved it since the last step
-    // Cached answer to "does any component on the receiving objects take contacts".
+    // Whether any component on the receiving objects may take contacts, refreshed before every step.
     std::size_t seenComponents = ~std::size_t(0);
     bool listens = false;
 };

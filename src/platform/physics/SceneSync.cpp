@@ -31,6 +31,26 @@ void wake(btRigidBody& rb) {
 }
 
 bool isStandalone(const ColliderEntry& c) { return !c.blocked && (c.trigger || !c.owner); }
+
+bool takesContacts(const Component& c) {
+    return !c.removed() && !dynamic_cast<const Collider*>(&c) && !dynamic_cast<const RigidBody*>(&c);
+}
+
+bool objectListens(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (takesContacts(*c)) return true;
+    return false;
+}
+
+/// Notes whether any component that would receive this collider's events could take them (only the
+/// physics components themselves cannot), so that pairs nobody hears cost nothing.
+void refreshListens(ColliderEntry& c) {
+    GameObject* second = c.owner && c.owner->object != c.object ? c.owner->object : nullptr;
+    const std::size_t seen = c.object->components().size() * 4096 + (second ? second->components().size() : 0);
+    if (seen == c.seenComponents) return;
+    c.seenComponents = seen;
+    c.listens = objectListens(*c.object) || (second && objectListens(*second));
+}
 } // namespace
 
 SceneSync::SceneSync(BulletWorld& bullet, Log& log) : bullet_(bullet), log_(log) {}
@@ -191,12 +211,15 @@ void SceneSync::placeColliders() {
                 // Whatever it becomes, it comes back in with the right flags.
                 removeStandalone(c);
                 c.owner = want.body;
+                c.seenComponents = ~std::size_t(0);
                 c.trigger = trigger;
                 c.blocked = want.blocked;
             }
             c.ownerDirty = false;
             if (t.lossyScale() != c.shapeScale) c.shapeDirty = true;
         }
+        refreshListens(c);
+        if (c.standalone) c.standalone->setUserIndex2(c.listens ? 1 : 0);
         const bool solid = c.owner && !c.trigger;
         if (solid && c.shapeDirty) c.owner->structureDirty = true;
         const int layer = solid ? c.owner->object->layer() : c.object->layer();
@@ -219,27 +242,33 @@ void SceneSync::placeBodies() {
     for (auto& ptr : bodies_) {
         BodyEntry& b = *ptr;
         if (!b.live) continue;
-        if (b.structureDirty) {
-            rebuild(b);
-            continue;
-        }
-        const Transform& t = b.object->transform();
-        if (t.version() != b.seenVersion) {
-            // Moved (or re-parented) by code: the body jumps there; a kinematic body gets the velocity of the move.
-            const btTransform pose = bodyPose(b);
-            b.rb->setWorldTransform(pose);
-            if (b.motion == Motion::Dynamic) b.rb->setInterpolationWorldTransform(pose);
-            wake(*b.rb);
-            bullet_.world().updateSingleAabb(b.rb.get());
-            b.seenVersion = t.version();
-            syncChildren(b, true);
-        } else {
-            syncChildren(b, false);
-        }
+        if (b.structureDirty) rebuild(b);
+        else placeBody(b);
+        // Contact gathering skips Bullet objects that nobody listens to without looking further.
+        bool listens = false;
+        for (const ColliderEntry* c : b.solids) listens = listens || c->listens;
+        b.rb->setUserIndex2(listens ? 1 : 0);
     }
 }
 
+void SceneSync::placeBody(BodyEntry& b) {
+    const Transform& t = b.object->transform();
+    if (t.version() == b.seenVersion) {
+        syncChildren(b, false);
+        return;
+    }
+    // Moved (or re-parented) by code: the body jumps there; a kinematic body gets the velocity of the move.
+    const btTransform pose = bodyPose(b);
+    b.rb->setWorldTransform(pose);
+    if (b.motion == Motion::Dynamic) b.rb->setInterpolationWorldTransform(pose);
+    wake(*b.rb);
+    bullet_.world().updateSingleAabb(b.rb.get());
+    b.seenVersion = t.version();
+    syncChildren(b, true);
+}
+
 void SceneSync::syncChildren(BodyEntry& b, bool all) {
+    if (!b.compound && !all) return; // a direct shape moves with the body itself
     bool changed = false;
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& c = *b.solids[i];

@@ -55,6 +55,7 @@ private:
     void placeColliders();
     void placeBodies();
     void placeStandalones();
+    void placeBody(BodyEntry& b);
     void takeOut(BodyEntry& b);
     void rebuild(BodyEntry& b);
     void ensureShape(ColliderEntry& c, bool movable);
