@@ -209,8 +209,8 @@ void PhysicsWorld::bodyOff(RigidBody& b) {
     if (!e) return;
     // Keep the motion it had, so that a body switched on again goes on moving.
     if (e->rb && e->inWorld) {
-        b.pendingVelocity = physics::toGlm(e->rb->getLinearVelocity());
-        b.pendingAngularVelocity = physics::toGlm(e->rb->getAngularVelocity());
+        b.pending.velocity = physics::toGlm(e->rb->getLinearVelocity());
+        b.pending.angularVelocity = physics::toGlm(e->rb->getAngularVelocity());
     }
     b.entry = nullptr;
     b.world = nullptr;

@@ -16,7 +16,13 @@ constexpr float minimumMass = 1e-4f;
 // Below this distance from the centre an explosion pushes straight up.
 constexpr float explosionCentreEpsilon = 1e-5f;
 
-btRigidBody* simulated(const RigidBody& b) { return b.entry && b.entry->inWorld ? b.entry->rb.get() : nullptr; }
+/// The Bullet body, when it stands for the body as it is set up now.
+btRigidBody* simulated(const RigidBody& b) {
+    return b.entry && b.entry->inWorld && !b.entry->structureDirty ? b.entry->rb.get() : nullptr;
+}
+
+/// The Bullet body as it was last built, if any (its velocity is the body's until a rebuild).
+const btRigidBody* built(const RigidBody& b) { return b.entry && b.entry->rb ? b.entry->rb.get() : nullptr; }
 } // namespace
 
 RigidBody::~RigidBody() {
@@ -60,14 +66,17 @@ void RigidBody::settingsChanged() {
 }
 
 glm::vec3 RigidBody::velocity() const {
-    const btRigidBody* rb = simulated(*this);
-    return rb ? physics::toGlm(rb->getLinearVelocity()) : pendingVelocity;
+    if (const btRigidBody* rb = simulated(*this)) return physics::toGlm(rb->getLinearVelocity());
+    const btRigidBody* last = built(*this);
+    return pending.velocity.value_or(last ? physics::toGlm(last->getLinearVelocity()) : glm::vec3(0.0f)) +
+           pending.velocityChange;
 }
 
 void RigidBody::setVelocity(glm::vec3 v) {
     btRigidBody* rb = simulated(*this);
     if (!rb) {
-        pendingVelocity = v;
+        pending.velocity = v;
+        pending.velocityChange = glm::vec3(0.0f);
         return;
     }
     if (kinematic_) return;
@@ -76,14 +85,17 @@ void RigidBody::setVelocity(glm::vec3 v) {
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    const btRigidBody* rb = simulated(*this);
-    return rb ? physics::toGlm(rb->getAngularVelocity()) : pendingAngularVelocity;
+    if (const btRigidBody* rb = simulated(*this)) return physics::toGlm(rb->getAngularVelocity());
+    const btRigidBody* last = built(*this);
+    return pending.angularVelocity.value_or(last ? physics::toGlm(last->getAngularVelocity()) : glm::vec3(0.0f)) +
+           pending.angularChange;
 }
 
 void RigidBody::setAngularVelocity(glm::vec3 w) {
     btRigidBody* rb = simulated(*this);
     if (!rb) {
-        pendingAngularVelocity = w;
+        pending.angularVelocity = w;
+        pending.angularChange = glm::vec3(0.0f);
         return;
     }
     if (kinematic_) return;
@@ -100,9 +112,14 @@ void RigidBody::addForce(glm::vec3 force, ForceKind kind) {
     btRigidBody* rb = simulated(*this);
     if (kinematic_) return;
     if (!rb) {
-        // Not simulated yet: only the kinds that act at once can be kept.
-        if (kind == ForceKind::VelocityChange) pendingVelocity += force;
-        else if (kind == ForceKind::Impulse) pendingVelocity += force / mass_;
+        // Kept as the change of velocity it will make (a force acts over one step).
+        const float step = runtime().time().fixedDeltaTime();
+        switch (kind) {
+        case ForceKind::Force: pending.velocityChange += force / mass_ * step; break;
+        case ForceKind::Acceleration: pending.velocityChange += force * step; break;
+        case ForceKind::Impulse: pending.velocityChange += force / mass_; break;
+        case ForceKind::VelocityChange: pending.velocityChange += force; break;
+        }
         return;
     }
     const btVector3 f = physics::toBt(force);
@@ -136,7 +153,8 @@ void RigidBody::addTorque(glm::vec3 torque, ForceKind kind) {
     btRigidBody* rb = simulated(*this);
     if (kinematic_) return;
     if (!rb) {
-        if (kind == ForceKind::VelocityChange) pendingAngularVelocity += torque;
+        // Without the built shape there is no inertia: only a direct change of spin can be kept.
+        if (kind == ForceKind::VelocityChange) pending.angularChange += torque;
         return;
     }
     const btVector3 t = physics::toBt(torque);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -89,9 +91,15 @@ public:
     // Physics world bookkeeping.
     physics::BodyEntry* entry = nullptr;
     PhysicsWorld* world = nullptr;
-    /// Velocities set before the body entered the simulation, applied when it does.
-    glm::vec3 pendingVelocity{0.0f};
-    glm::vec3 pendingAngularVelocity{0.0f};
+    /// Motion asked for while the body is not simulated as it is set up (not in the world yet, switched off, or
+    /// waiting to be rebuilt after a change of kinematic flag, mass or centre); applied when it is.
+    struct PendingMotion {
+        std::optional<glm::vec3> velocity;
+        std::optional<glm::vec3> angularVelocity;
+        glm::vec3 velocityChange{0.0f};
+        glm::vec3 angularChange{0.0f};
+    };
+    PendingMotion pending;
 
 private:
     void settingsChanged();

@@ -339,13 +339,12 @@ void SceneSync::rebuild(BodyEntry& b) {
     btVector3 inertia(0, 0, 0);
     if (!kinematic) shape->calculateLocalInertia(mass, inertia);
     const btTransform pose = bodyPose(b);
-    if (!b.rb) {
+    const bool fresh = !b.rb;
+    if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         b.rb = std::make_unique<btRigidBody>(info);
         b.rb->setUserPointer(&b);
         b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
-        b.rb->setLinearVelocity(toBt(body.pendingVelocity));
-        b.rb->setAngularVelocity(toBt(body.pendingAngularVelocity));
     } else {
         b.rb->setCollisionShape(shape);
         b.rb->setMassProps(mass, inertia);
@@ -358,10 +357,23 @@ void SceneSync::rebuild(BodyEntry& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(flags);
     b.rb->updateInertiaTensor();
-    if (kinematic || released) {
-        b.rb->setLinearVelocity(btVector3(0, 0, 0));
-        b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    // A fresh or released body starts at rest; motion asked for meanwhile comes on top.
+    btVector3 v(0, 0, 0);
+    btVector3 w(0, 0, 0);
+    if (!kinematic) {
+        const RigidBody::PendingMotion& p = body.pending;
+        if (!fresh && !released) {
+            v = b.rb->getLinearVelocity();
+            w = b.rb->getAngularVelocity();
+        }
+        if (p.velocity) v = toBt(*p.velocity);
+        if (p.angularVelocity) w = toBt(*p.angularVelocity);
+        v += toBt(p.velocityChange);
+        w += toBt(p.angularChange);
     }
+    body.pending = {};
+    b.rb->setLinearVelocity(v);
+    b.rb->setAngularVelocity(w);
     applySettings(b);
     bullet_.world().addRigidBody(b.rb.get());
     b.inWorld = true;

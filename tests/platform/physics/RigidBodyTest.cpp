@@ -109,6 +109,22 @@ TEST(RigidBodies, KinematicAndConstraintsChangeMidSimulation) {
     EXPECT_FLOAT_EQ(crate.transform().position().x, 2.0f);
 }
 
+TEST(RigidBodies, ABodyLetGoByCodeKeepsThePushGivenInTheSameBreath) {
+    // A structure chunk breaks loose: it stops being kinematic and is pushed away at once.
+    Scene s;
+    s.world.setGravity(glm::vec3(0.0f));
+    GameObject& chunk = s.box("Chunk", {2, 0, 0}, {0.5f, 0.5f, 0.5f});
+    RigidBody& rb = s.body(chunk, 2.0f);
+    rb.setKinematic(true);
+    s.steps(5);
+    rb.setKinematic(false);
+    rb.addExplosionForce(6.0f, {0, 0, 0}, 0.0f, 0.0f, ForceKind::Impulse);
+    EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-4f);
+    s.steps(10);
+    EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(chunk.transform().position().x, 2.0f + 3.0f * 10 * step, 1e-3f);
+}
+
 TEST(RigidBodies, AnExplosionPushesAwayFromItsPoint) {
     Scene s;
     s.world.setGravity(glm::vec3(0.0f));
