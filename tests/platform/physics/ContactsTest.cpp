@@ -7,6 +7,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -276,12 +277,11 @@ TEST(CollisionEvents, KinematicBodiesRestingOnEachOtherGiveNoContacts) {
     EXPECT_EQ(atGround.collisionEnters, 1);
 }
 
-TEST(CollisionEvents, LayersSwitchedOffInTheMatrixNeverTouch) {
+TEST(CollisionEvents, LayersSwitchedOffInTheSceneSettingsNeverTouch) {
     Scene s;
-    s.world.setGravity({0, -9.81f, 0});
-    LayerMatrix layers;
-    layers.set(0, 3, false);
-    s.world.setLayers(layers);
+    auto& settings = s.t.make("Physics").addComponent<PhysicsSettings>();
+    settings.ignoredLayerPairs = {{0, 3}};
+    settings.apply();
     s.box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject& ghost = s.box("Ghost", {0, 1, 0}, {1, 1, 1});
     ghost.setLayer(3);
