@@ -45,18 +45,6 @@ struct SdlSession {
     }
 };
 
-// A scene outside the build order ("test/render_sample") can be started by its file name under scenes/.
-int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name) {
-    const std::filesystem::path rel = std::filesystem::path(name + ".json").lexically_normal();
-    if (rel.is_absolute() || rel.string().starts_with("..")) return -1;
-    const std::filesystem::path file = assets / "scenes" / rel;
-    if (!std::filesystem::exists(file)) return -1;
-    auto entries = scenes.buildOrder();
-    entries.push_back({name, file});
-    scenes.setBuildOrder(std::move(entries));
-    return scenes.sceneCount() - 1;
-}
-
 struct Shot {
     double at;
     std::filesystem::path file;
@@ -77,25 +65,16 @@ int run(const CommandLine& cmd, Window& window) {
     }
     rt.log().withTimes(cmd.logTimes);
 
-    // Window input first, so keys pressed before a frame count as pressed in it.
-    auto& input = rt.service<SdlInput>();
-    rt.service<Keyboard>();
-    rt.service<PointerInput>();
-    rt.service<UiInput>();
-    rt.service<KeyboardMap>();
-    rt.service<InputAxes>();
-    auto& script = rt.service<InputScript>();
-    if (!cmd.input.empty()) script.load(cmd.input);
-    rt.service<RenderWorld>();
-    auto& capture = rt.service<ScreenCapture>();
-    auto& renderer = rt.service<Renderer>();
-    if (!renderer.attach(window)) {
-        std::fprintf(stderr, "digsite: %s\n", renderer.error().c_str());
+    std::string error;
+    if (!startWindowServices(rt, window, error)) {
+        std::fprintf(stderr, "digsite: %s\n", error.c_str());
         return 1;
     }
-    if (!renderer.error().empty()) std::fprintf(stderr, "digsite: %s\n", renderer.error().c_str());
-    rt.service<OpenAlOutput>();
-    input.setWindow(window.windowSize(), window.drawableSize());
+    if (!error.empty()) std::fprintf(stderr, "digsite: %s\n", error.c_str());
+    auto& input = rt.service<SdlInput>();
+    auto& capture = rt.service<ScreenCapture>();
+    auto& script = rt.service<InputScript>();
+    if (!cmd.input.empty()) script.load(cmd.input);
 
     rt.scenes().loadBuildOrder(cmd.assets);
     int first = 0;
@@ -146,6 +125,36 @@ int run(const CommandLine& cmd, Window& window) {
     return 0;
 }
 } // namespace
+
+int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name) {
+    const std::filesystem::path rel = std::filesystem::path(name + ".json").lexically_normal();
+    if (rel.is_absolute() || rel.string().starts_with("..")) return -1;
+    const std::filesystem::path file = assets / "scenes" / rel;
+    if (!std::filesystem::exists(file)) return -1;
+    auto entries = scenes.buildOrder();
+    entries.push_back({name, file});
+    scenes.setBuildOrder(std::move(entries));
+    return scenes.sceneCount() - 1;
+}
+
+bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
+    // Window input first, so keys pressed before a frame count as pressed in it.
+    rt.service<SdlInput>().setWindow(window.windowSize(), window.drawableSize());
+    rt.service<Keyboard>();
+    rt.service<PointerInput>();
+    rt.service<UiInput>();
+    rt.service<KeyboardMap>();
+    rt.service<InputAxes>();
+    rt.service<InputScript>();
+    rt.service<RenderWorld>();
+    rt.service<ScreenCapture>();
+    auto& renderer = rt.service<Renderer>();
+    const bool ok = renderer.attach(window);
+    error = renderer.error();
+    if (!ok) return false;
+    rt.service<OpenAlOutput>();
+    return true;
+}
 
 int runWindow(const CommandLine& cmd) {
     if (!displayAvailable()) {
