@@ -53,6 +53,11 @@ public:
     /// Brings arm and bucket back to rest (2 s) after waiting 6 s.
     void Normal();
 
+    /// The bucket holds a load (from the end of the curl to the end of the tip).
+    [[nodiscard]] bool holdsLoad() const { return load; }
+    /// A scoop or a tip is animating; requests are ignored meanwhile.
+    [[nodiscard]] bool working() const { return busy; }
+
 private:
     void tipEnded();
     void raiseHeap();

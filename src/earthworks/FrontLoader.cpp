@@ -127,7 +127,12 @@ void FrontLoader::Normal() {
     loaded = false;
     // The stone placed now; a new one may be in the bucket before the arm is down, and must stay a trigger.
     Ref<GameObject> placed = stone;
-    if (GameObject* s = placed.get()) s->transform().setParent(nullptr, true);
+    if (GameObject* s = placed.get()) {
+        // Leaving within the 1 s slide: the stone first lands in its slot, or its slide would go on in world
+        // coordinates once it has no parent and put it far from the wall.
+        runtime().tweens().kill(*s, true);
+        s->transform().setParent(nullptr, true);
+    }
     TweenEngine& tweens = runtime().tweens();
     if (GameObject* bucket = hand.get()) tweens.rotateLocal(*bucket, glm::vec3(0.0f), kReturnSeconds);
     else reportUnset(*this, "hand");

@@ -139,6 +139,22 @@ TEST(FrontLoader, AStoneTakenWhileTheArmComesDownStaysInTheBucket) {
     EXPECT_EQ(s2.transform().parent(), &s.bucket->transform());
 }
 
+TEST(FrontLoader, LeavingTheAreaDuringTheSlideStillLeavesTheStoneInItsSlot) {
+    LoaderSite s(4);
+    s.stone("Stone1", {0, 1, 6});
+    GameObject& area = s.tagged(s.box("Area", {6, 1, 2}, {2, 2, 2}, true), "position1");
+    GameObject& slot = s.make("Slot0", &area, {-0.5f, 0, 0.5f});
+    s.bucketAt(0, 6);
+    GameObject* carried = s.fl->stone.get();
+    s.seconds(2.1);
+    s.bucketAt(6, 2);
+    s.seconds(0.3);
+    s.bucketAt(12, 2); // pushed out 0.3 s into the 1 s slide
+    s.seconds(1.5);
+    EXPECT_EQ(carried->transform().parent(), nullptr);
+    EXPECT_NEAR(glm::distance(carried->transform().position(), slot.transform().position()), 0.0f, 1e-4f);
+}
+
 TEST(FrontLoader, CollectsEveryPick123ObjectAndTheTwentyFifthCompletes) {
     LoaderSite s(11);
     for (int i = 0; i < 24; ++i) s.tagged(s.box("Toy" + std::to_string(i), {0, 1, 6}, {0.4f, 0.4f, 0.4f}), "Pick123");
