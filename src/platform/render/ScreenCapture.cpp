@@ -19,8 +19,10 @@ std::vector<ScreenCapture::Request> ScreenCapture::take() {
 }
 
 void ScreenCapture::afterLateFrame() {
+    // A run without a window has no picture: the request is noted and dropped, and the game's log stays
+    // exactly what the game wrote.
     if (!runtime().config().headless || requests_.empty()) return;
-    for (const Request& r : take()) runtime().log().write("screen capture skipped without a window: " + r.file.string());
+    skipped_ += static_cast<int>(take().size());
 }
 
 bool writePng(const std::filesystem::path& file, const Pixels& p, bool bottomUp, std::string& error) {

@@ -10,7 +10,7 @@ namespace dig {
 
 /// Screen capture to PNG files. A capture asked for during a frame is taken from that frame's finished
 /// picture, at `sizeFactor` times the window's resolution (the picture is drawn again at that size, not
-/// stretched). Runs without a window only note the request in the log.
+/// stretched). Runs without a window drop the request (counted in skipped()).
 class ScreenCapture : public Service {
 public:
     struct Request {
@@ -28,13 +28,16 @@ public:
     /// Files written so far.
     [[nodiscard]] int written() const { return written_; }
     void noteWritten() { ++written_; }
+    /// Requests dropped because the run has no window.
+    [[nodiscard]] int skipped() const { return skipped_; }
 
-    /// Without a window nothing draws: requests are dropped with a log line.
+    /// Without a window nothing draws: this frame's requests are dropped.
     void afterLateFrame() override;
 
 private:
     std::vector<Request> requests_;
     int written_ = 0;
+    int skipped_ = 0;
 };
 
 /// Writes RGBA pixels to a PNG; `bottomUp` when the rows come from GL (first row at the bottom).

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/ScreenCapture.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
@@ -103,6 +104,23 @@ TEST_F(RenderWorldTest, SceneDataPicksShapesAndACopyKeepsAGeneratedMesh) {
     pipe->setMesh(generated);
     GameObject& copy = t.runtime().instantiate(pipe->object());
     EXPECT_EQ(copy.getComponent<MeshRenderer>()->mesh(), generated);
+}
+
+} // namespace
+} // namespace dig
+
+namespace dig {
+namespace {
+
+TEST(ScreenCaptureHeadless, RequestsAreDroppedQuietly) {
+    test::TestRuntime t;
+    auto& capture = t.runtime().service<ScreenCapture>();
+    capture.capture(t.folder() / "Image 1.png", 2);
+    t.frames(1);
+    EXPECT_EQ(capture.pending(), 0u);
+    EXPECT_EQ(capture.skipped(), 1);
+    EXPECT_FALSE(std::filesystem::exists(t.folder() / "Image 1.png"));
+    EXPECT_TRUE(t.log().captured().empty()) << "the game's log holds only the game's lines";
 }
 
 } // namespace
