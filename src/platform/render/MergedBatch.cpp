@@ -1,12 +1,18 @@
 #include "platform/render/MergedBatch.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace dig {
 
-void MergedBatch::build(std::vector<MergedVertex>& vertices, std::vector<std::uint32_t>& indices) {
+void MergedBatch::build(std::vector<MergedVertex>& vertices, std::vector<std::uint32_t>& indices,
+                        std::vector<MergedVertex>& shadowVertices, std::vector<std::uint32_t>& shadowIndices) {
     vertices.clear();
     indices.clear();
+    shadowVertices.clear();
+    shadowIndices.clear();
+    std::vector<std::uint32_t> shared; // each corner of the member -> its shadow corner
     bool first = true;
     for (const Member& m : next_) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
@@ -29,6 +35,20 @@ void MergedBatch::build(std::vector<MergedVertex>& vertices, std::vector<std::ui
             first = false;
         }
         for (std::uint32_t i : m.mesh->indices) indices.push_back(base + i);
+        // Corners at the same place (a box's faces meet at 8 of its 24) are one corner in the shadow copy.
+        shared.assign(m.mesh->vertices.size(), 0);
+        std::map<std::tuple<float, float, float>, std::uint32_t> seen;
+        for (size_t k = 0; k < m.mesh->vertices.size(); ++k) {
+            const glm::vec3 p = vertices[base + k].position;
+            auto [it, added] = seen.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(shadowVertices.size()));
+            if (added) {
+                MergedVertex sv;
+                sv.position = p;
+                shadowVertices.push_back(sv);
+            }
+            shared[k] = it->second;
+        }
+        for (std::uint32_t i : m.mesh->indices) shadowIndices.push_back(shared[i]);
     }
     built_ = next_;
 }

@@ -33,14 +33,17 @@ public:
     void add(const Member& m) { next_.push_back(m); }
     /// True when the members differ from the last build (so the vertex data must be rebuilt).
     [[nodiscard]] bool changed() const { return next_ != built_; }
-    /// Moves every member's vertices into world space; returns the vertex and index lists to upload.
-    void build(std::vector<MergedVertex>& vertices, std::vector<std::uint32_t>& indices);
+    /// Moves every member's vertices into world space; returns the vertex and index lists to upload, and a
+    /// second pair for the shadow pass where corners shared by several faces are one (positions only).
+    void build(std::vector<MergedVertex>& vertices, std::vector<std::uint32_t>& indices,
+               std::vector<MergedVertex>& shadowVertices, std::vector<std::uint32_t>& shadowIndices);
     [[nodiscard]] bool empty() const { return next_.empty(); }
     [[nodiscard]] const Bounds& bounds() const { return bounds_; }
     [[nodiscard]] size_t memberCount() const { return next_.size(); }
 
-    /// The GPU copy, made by the renderer on first use.
+    /// The GPU copies, made by the renderer on first use.
     std::unique_ptr<GpuMesh> gpu;
+    std::unique_ptr<GpuMesh> shadowGpu;
     int unusedFrames = 0;
 
 private:

@@ -44,6 +44,19 @@ bool isShape(const Mesh* m) {
     return false;
 }
 
+// A shadow does not show how round a shape is: round shapes cast from coarser copies with half the corners.
+const MeshPtr& shadowProxy(const MeshPtr& m) {
+    static const MeshPtr cylinder = std::make_shared<const Mesh>(shapes::cylinder(8));
+    static const MeshPtr sphere = std::make_shared<const Mesh>(shapes::sphere(8, 4));
+    static const MeshPtr capsule = std::make_shared<const Mesh>(shapes::capsule(8, 2));
+    static const MeshPtr cone = std::make_shared<const Mesh>(shapes::cone(8));
+    if (m == shapeMesh(MeshShape::Cylinder)) return cylinder;
+    if (m == shapeMesh(MeshShape::Sphere)) return sphere;
+    if (m == shapeMesh(MeshShape::Capsule)) return capsule;
+    if (m == shapeMesh(MeshShape::Cone)) return cone;
+    return m;
+}
+
 InstanceData instanceOf(const DrawItem& d, const Material* m) {
     InstanceData in;
     in.model = d.world;
@@ -173,9 +186,10 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
                 g.instances.push_back(inst);
             }
             if (shadowsOn && d.renderer->castShadows && lightFrustum.intersects(d.bounds)) {
-                Group& g = casters[mesh->id()];
-                g.gpu = &gpu;
-                g.triangles = static_cast<std::int64_t>(mesh->triangleCount());
+                const MeshPtr& caster = shadowProxy(mesh);
+                Group& g = casters[caster->id()];
+                g.gpu = &gpuMesh(caster);
+                g.triangles = static_cast<std::int64_t>(caster->triangleCount());
                 g.instances.push_back(inst);
             }
         }
@@ -183,9 +197,11 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     // Rebuild merged batches whose members changed.
     for (auto& [key, batch] : merged_) {
         if (batch.empty() || !batch.changed()) continue;
-        batch.build(scratchVertices_, scratchIndices_);
+        batch.build(scratchVertices_, scratchIndices_, shadowVertices_, shadowIndices_);
         if (!batch.gpu) batch.gpu = std::make_unique<GpuMesh>(gl_);
+        if (!batch.shadowGpu) batch.shadowGpu = std::make_unique<GpuMesh>(gl_);
         batch.gpu->update(scratchVertices_, scratchIndices_);
+        batch.shadowGpu->update(shadowVertices_, shadowIndices_);
         batch.unusedFrames = 0;
         ++stats.mergedRebuilds;
     }
@@ -230,9 +246,10 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
             ++stats.shadowDrawCalls;
         }
         for (auto& [key, batch] : merged_) {
-            if (!std::get<1>(key) || batch.empty() || !batch.gpu || !lightFrustum.intersects(batch.bounds())) continue;
-            batch.gpu->bind(0, 0);
-            batch.gpu->draw(1);
+            if (!std::get<1>(key) || batch.empty() || !batch.shadowGpu || !lightFrustum.intersects(batch.bounds()))
+                continue;
+            batch.shadowGpu->bind(0, 0);
+            batch.shadowGpu->draw(1);
             ++stats.drawCalls;
             ++stats.shadowDrawCalls;
         }

@@ -92,6 +92,8 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<MergedVertex> scratchVertices_;
     std::vector<std::uint32_t> scratchIndices_;
+    std::vector<MergedVertex> shadowVertices_;
+    std::vector<std::uint32_t> shadowIndices_;
     std::uint64_t frame_ = 0;
 };
 
