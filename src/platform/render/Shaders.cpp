@@ -14,13 +14,11 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in vec4 aParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
-out vec4 vLight;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -31,7 +29,6 @@ void main() {
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vColor = aColor;
     vParams = aParams;
-    vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -42,7 +39,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-in vec4 vLight;
+uniform mat4 uLightViewProj;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uUseTexture;
@@ -57,8 +54,11 @@ uniform vec3 uCameraPosition;
 uniform vec4 uShadow;         // strength, texel size, softness in texels, on
 out vec4 fragColor;
 
+// The sun's view of this point is worked out per pixel: a software renderer shades corners on one thread
+// but pixels on all of them.
 float sunVisibility() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec4 light = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 p = light.xyz / light.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float step = uShadow.y * uShadow.z;
     float sum = 0.0;
