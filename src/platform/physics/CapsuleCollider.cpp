@@ -25,16 +25,16 @@ void CapsuleCollider::setHeight(float h) {
     shapeChanged();
 }
 
-void CapsuleCollider::setDirection(int axis) {
+void CapsuleCollider::setAxis(int axis) {
     axis = std::clamp(axis, 0, 2);
-    if (axis == direction_) return;
-    direction_ = axis;
+    if (axis == axis_) return;
+    axis_ = axis;
     shapeChanged();
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(glm::vec3 worldScale, bool) const {
     const glm::vec3 s = glm::abs(worldScale);
-    const int axis = std::clamp(direction_, 0, 2);
+    const int axis = std::clamp(axis_, 0, 2);
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     const float r = std::max(std::abs(radius_) * across, minimumRadius);
     // Bullet measures the straight part between the two cap centres.
@@ -50,7 +50,7 @@ DIG_REGISTER_TYPE(CapsuleCollider, t) {
     t.base<Collider>();
     t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius);
     t.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight);
-    t.property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+    t.property("axis", &CapsuleCollider::axis, &CapsuleCollider::setAxis);
 }
 
 } // namespace dig

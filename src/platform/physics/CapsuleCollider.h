@@ -12,16 +12,16 @@ public:
     [[nodiscard]] float height() const { return height_; }
     /// Full length in local units, caps included (never less than two radii).
     void setHeight(float h);
-    [[nodiscard]] int direction() const { return direction_; }
-    /// Axis of the capsule: 0 = x, 1 = y, 2 = z.
-    void setDirection(int axis);
+    [[nodiscard]] int axis() const { return axis_; }
+    /// Local axis the capsule lies along: 0 = x, 1 = y, 2 = z.
+    void setAxis(int axis);
 
     [[nodiscard]] std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale, bool movable) const override;
 
 private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
-    int direction_ = 1;
+    int axis_ = 1;
 };
 
 } // namespace dig

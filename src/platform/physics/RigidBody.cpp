@@ -13,7 +13,7 @@ namespace dig {
 
 namespace {
 constexpr float minimumMass = 1e-4f;
-// Below this distance from the centre an explosion pushes straight up.
+// Below this distance from the centre a push goes straight up.
 constexpr float explosionCentreEpsilon = 1e-5f;
 
 /// The Bullet body, when it stands for the body as it is set up now.
@@ -108,70 +108,78 @@ glm::vec3 RigidBody::worldCenterOfMass() const {
     return transform().transformPoint(centerOfMass_);
 }
 
-void RigidBody::addForce(glm::vec3 force, ForceKind kind) {
-    btRigidBody* rb = simulated(*this);
+void RigidBody::addVelocity(glm::vec3 v) {
     if (kinematic_) return;
+    btRigidBody* rb = simulated(*this);
     if (!rb) {
-        // Kept as the change of velocity it will make (a force acts over one step).
-        const float step = runtime().time().fixedDeltaTime();
-        switch (kind) {
-        case ForceKind::Force: pending.velocityChange += force / mass_ * step; break;
-        case ForceKind::Acceleration: pending.velocityChange += force * step; break;
-        case ForceKind::Impulse: pending.velocityChange += force / mass_; break;
-        case ForceKind::VelocityChange: pending.velocityChange += force; break;
-        }
+        pending.velocityChange += v;
         return;
     }
-    const btVector3 f = physics::toBt(force);
-    switch (kind) {
-    case ForceKind::Force: rb->applyCentralForce(f); break;
-    case ForceKind::Acceleration: rb->applyCentralForce(f * mass_); break;
-    case ForceKind::Impulse: rb->applyCentralImpulse(f); break;
-    case ForceKind::VelocityChange: rb->applyCentralImpulse(f * mass_); break;
-    }
+    rb->applyCentralImpulse(physics::toBt(v) * mass_);
     rb->activate(true);
 }
 
-void RigidBody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceKind kind) {
+void RigidBody::addImpulse(glm::vec3 newtonSeconds) {
+    if (kinematic_) return;
+    btRigidBody* rb = simulated(*this);
+    if (!rb) {
+        pending.velocityChange += newtonSeconds / mass_;
+        return;
+    }
+    rb->applyCentralImpulse(physics::toBt(newtonSeconds));
+    rb->activate(true);
+}
+
+void RigidBody::addForce(glm::vec3 newtons) {
+    if (kinematic_) return;
+    btRigidBody* rb = simulated(*this);
+    if (!rb) {
+        // Kept as the change of velocity it will make over one step.
+        pending.velocityChange += newtons / mass_ * runtime().time().fixedDeltaTime();
+        return;
+    }
+    rb->applyCentralForce(physics::toBt(newtons));
+    rb->activate(true);
+}
+
+void RigidBody::addForceAt(glm::vec3 newtons, glm::vec3 worldPoint) {
     btRigidBody* rb = simulated(*this);
     if (!rb || kinematic_) {
-        addForce(force, kind);
+        addForce(newtons);
         return;
     }
-    const btVector3 f = physics::toBt(force);
-    const btVector3 rel = physics::toBt(worldPoint) - rb->getCenterOfMassPosition();
-    switch (kind) {
-    case ForceKind::Force: rb->applyForce(f, rel); break;
-    case ForceKind::Acceleration: rb->applyForce(f * mass_, rel); break;
-    case ForceKind::Impulse: rb->applyImpulse(f, rel); break;
-    case ForceKind::VelocityChange: rb->applyImpulse(f * mass_, rel); break;
-    }
+    rb->applyForce(physics::toBt(newtons), physics::toBt(worldPoint) - rb->getCenterOfMassPosition());
     rb->activate(true);
 }
 
-void RigidBody::addTorque(glm::vec3 torque, ForceKind kind) {
+void RigidBody::addImpulseAt(glm::vec3 newtonSeconds, glm::vec3 worldPoint) {
     btRigidBody* rb = simulated(*this);
-    if (kinematic_) return;
-    if (!rb) {
-        // Without the built shape there is no inertia: only a direct change of spin can be kept.
-        if (kind == ForceKind::VelocityChange) pending.angularChange += torque;
+    if (!rb || kinematic_) {
+        addImpulse(newtonSeconds);
         return;
     }
-    const btVector3 t = physics::toBt(torque);
-    switch (kind) {
-    case ForceKind::Force: rb->applyTorque(t); break;
-    case ForceKind::Impulse: rb->applyTorqueImpulse(t); break;
-    case ForceKind::Acceleration:
-        rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor() * runtime().time().fixedDeltaTime());
-        break;
-    case ForceKind::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
-    }
+    rb->applyImpulse(physics::toBt(newtonSeconds), physics::toBt(worldPoint) - rb->getCenterOfMassPosition());
     rb->activate(true);
 }
 
-void RigidBody::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier, ForceKind kind) {
+void RigidBody::addTorque(glm::vec3 newtonMetres) {
+    btRigidBody* rb = simulated(*this);
+    // Without the built shape there is no inertia to turn a torque into spin; it is dropped.
+    if (!rb || kinematic_) return;
+    rb->applyTorque(physics::toBt(newtonMetres));
+    rb->activate(true);
+}
+
+void RigidBody::addTorqueImpulse(glm::vec3 newtonMetreSeconds) {
+    btRigidBody* rb = simulated(*this);
+    if (!rb || kinematic_) return;
+    rb->applyTorqueImpulse(physics::toBt(newtonMetreSeconds));
+    rb->activate(true);
+}
+
+void RigidBody::pushAwayFrom(glm::vec3 centre, float strength, float radius, float lift, PushKind kind) {
     const glm::vec3 at = worldCenterOfMass();
-    const glm::vec3 from = centre - glm::vec3(0.0f, upwardsModifier, 0.0f);
+    const glm::vec3 from = centre - glm::vec3(0.0f, lift, 0.0f);
     const glm::vec3 d = at - from;
     const float distance = glm::length(d);
     float scale = 1.0f;
@@ -181,7 +189,9 @@ void RigidBody::addExplosionForce(float force, glm::vec3 centre, float radius, f
         scale = 1.0f - reach / radius;
     }
     const glm::vec3 dir = distance > explosionCentreEpsilon ? d / distance : glm::vec3(0.0f, 1.0f, 0.0f);
-    addForce(dir * (force * scale), kind);
+    const glm::vec3 push = dir * (strength * scale);
+    if (kind == PushKind::Impulse) addImpulse(push);
+    else addForce(push);
 }
 
 bool RigidBody::isSleeping() const {

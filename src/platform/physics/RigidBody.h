@@ -26,9 +26,8 @@ constexpr int rotation = rotationX | rotationY | rotationZ;
 constexpr int all = position | rotation;
 } // namespace Freeze
 
-/// How a force is applied: over one physics step (Force, Acceleration) or at once (Impulse, VelocityChange);
-/// the Acceleration and VelocityChange kinds ignore the mass.
-enum class ForceKind { Force, Impulse, VelocityChange, Acceleration };
+/// Whether a push acts as a force over the next physics step (N) or at once as an impulse (N·s).
+enum class PushKind { Force, Impulse };
 
 /// Makes its object move under physics. The colliders on its object and on children without a body of their
 /// own form its shape. A kinematic body is moved by code only (through its transform) and pushes dynamic bodies
@@ -68,17 +67,26 @@ public:
     /// World position of the centre of mass, metres.
     [[nodiscard]] glm::vec3 worldCenterOfMass() const;
 
-    /// Pushes the body at its centre of mass (N, N·s, m/s² or m/s depending on the kind).
-    void addForce(glm::vec3 force, ForceKind kind = ForceKind::Force);
-    /// Pushes the body at a world point, which also turns it.
-    void addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceKind kind = ForceKind::Force);
-    /// Turns the body (N·m, N·m·s, rad/s² or rad/s depending on the kind), world axes.
-    void addTorque(glm::vec3 torque, ForceKind kind = ForceKind::Force);
-    /// Pushes the body away from `centre`. With `radius` > 0 the push fades linearly to 0 at that distance and
-    /// bodies farther away get none; radius 0 pushes with the full force from the point whatever the distance.
-    /// `upwardsModifier` (metres) moves the centre down for the direction only, so the push also lifts.
-    void addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f,
-                           ForceKind kind = ForceKind::Force);
+    /// Pushes the centre of mass with a force (N) over the next physics step.
+    void addForce(glm::vec3 newtons);
+    /// Pushes the centre of mass at once (N·s).
+    void addImpulse(glm::vec3 newtonSeconds);
+    /// Changes the velocity at once by this much (m/s), whatever the mass.
+    void addVelocity(glm::vec3 metresPerSecond);
+    /// Pushes at a world point over the next step (N), which also turns the body.
+    void addForceAt(glm::vec3 newtons, glm::vec3 worldPoint);
+    /// Pushes at a world point at once (N·s).
+    void addImpulseAt(glm::vec3 newtonSeconds, glm::vec3 worldPoint);
+    /// Turns the body with a torque (N·m, world axes) over the next step.
+    void addTorque(glm::vec3 newtonMetres);
+    /// Turns the body at once (N·m·s, world axes).
+    void addTorqueImpulse(glm::vec3 newtonMetreSeconds);
+    /// Pushes the body away from `centre` with `strength` (N, or N·s for an impulse). With `radius` > 0 the
+    /// push fades linearly to 0 at that distance and bodies farther away get none; radius 0 pushes with the
+    /// full strength from the point whatever the distance. `lift` (metres) moves the centre down for the
+    /// direction only, so that the push also raises the body.
+    void pushAwayFrom(glm::vec3 centre, float strength, float radius = 0.0f, float lift = 0.0f,
+                      PushKind kind = PushKind::Force);
 
     /// True while the simulation has put the body to rest.
     [[nodiscard]] bool isSleeping() const;

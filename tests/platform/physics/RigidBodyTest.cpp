@@ -118,7 +118,7 @@ TEST(RigidBodies, ABodyLetGoByCodeKeepsThePushGivenInTheSameBreath) {
     rb.setKinematic(true);
     s.steps(5);
     rb.setKinematic(false);
-    rb.addExplosionForce(6.0f, {0, 0, 0}, 0.0f, 0.0f, ForceKind::Impulse);
+    rb.pushAwayFrom({0, 0, 0}, 6.0f, 0.0f, 0.0f, PushKind::Impulse);
     EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-4f);
     s.steps(10);
     EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-3f);
@@ -136,7 +136,7 @@ TEST(RigidBodies, AnExplosionPushesAwayFromItsPoint) {
         bodies.push_back(&s.body(o, 2.0f));
     }
     s.steps(1);
-    for (RigidBody* b : bodies) b->addExplosionForce(10.0f, centre, 0.0f, 0.0f, ForceKind::Impulse);
+    for (RigidBody* b : bodies) b->pushAwayFrom(centre, 10.0f, 0.0f, 0.0f, PushKind::Impulse);
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(i);
         const glm::vec3 v = bodies[i]->velocity();
@@ -153,8 +153,8 @@ TEST(RigidBodies, AnExplosionRadiusFadesThePushAndTheModifierLifts) {
     RigidBody& out = s.body(s.box("Out", {5, 0, 0}, {0.5f, 0.5f, 0.5f}));
     RigidBody& lifted = s.body(s.box("Lifted", {0, 0, 2}, {0.5f, 0.5f, 0.5f}));
     s.steps(1);
-    for (RigidBody* b : {&near, &far, &out}) b->addExplosionForce(10.0f, {0, 0, 0}, 4.0f, 0.0f, ForceKind::Impulse);
-    lifted.addExplosionForce(10.0f, {0, 0, 0}, 0.0f, 2.0f, ForceKind::Impulse);
+    for (RigidBody* b : {&near, &far, &out}) b->pushAwayFrom({0, 0, 0}, 10.0f, 4.0f, 0.0f, PushKind::Impulse);
+    lifted.pushAwayFrom({0, 0, 0}, 10.0f, 0.0f, 2.0f, PushKind::Impulse);
     EXPECT_NEAR(near.velocity().x, 10.0f * 0.75f, 1e-3f);
     EXPECT_NEAR(far.velocity().x, 10.0f * 0.25f, 1e-3f);
     EXPECT_EQ(out.velocity(), glm::vec3(0.0f)) << "beyond the radius";
@@ -204,7 +204,7 @@ TEST(RigidBodies, BodiesSettleToSleepAndWakeWhenPushed) {
     s.steps(200);
     EXPECT_TRUE(rb.isSleeping());
     EXPECT_EQ(s.world.awakeBodyCount(), 0);
-    rb.addForce({0, 0, 5}, ForceKind::VelocityChange);
+    rb.addVelocity({0, 0, 5});
     EXPECT_FALSE(rb.isSleeping());
     s.steps(5);
     EXPECT_GT(crate.transform().position().z, 0.1f);
