@@ -6,6 +6,7 @@
 #include "earthworks/Buildozer.h"
 #include "earthworks/EarthworksSite.h"
 #include "earthworks/JointStep.h"
+#include "earthworks/PileReach.h"
 #include "platform/camera/ChaseCamera.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/physics/VehicleController.h"
@@ -221,6 +222,43 @@ TEST(Buildozer, SwapsTheContainersInLevelOneWhenThreePilesAreLeft) {
     EXPECT_TRUE(s.on("Container2"));
     EXPECT_EQ(s.t.log().count("Total Objects: 3"), 2) << "the swap writes the count once more";
     EXPECT_FALSE(s.on("UpComing"));
+}
+
+// The scoop button asks for the pile the bucket touches; the buttons show only when they would do something.
+TEST(Buildozer, TheScoopButtonTakesThePileInReachAndTheButtonsShowWhenUseful) {
+    DozerSite s(2, 0);
+    GameObject& reach = s.box("Reach", {0, 0, -20}, {2, 2, 2}, true);
+    s.kinematic(reach);
+    auto& pr = reach.addComponent<PileReach>();
+    pr.buildozer = s.bz;
+    GameObject& scoop = s.off(s.make("ScoopButton"));
+    GameObject& tip = s.off(s.make("TipButton"));
+    pr.scoopButton = &scoop;
+    pr.tipButton = &tip;
+    Ref<GameObject> pile(&s.tagged(s.box("Pile", {0, 0, 6}, {2, 1, 2}, true), "PickAble"));
+    s.steps(2);
+
+    pr.Scoop();
+    EXPECT_TRUE(s.t.log().contains("PileReach: no pile in reach"));
+    EXPECT_FALSE(scoop.activeSelf());
+    reach.transform().setPosition({0, 0, 6});
+    s.steps(2);
+    EXPECT_TRUE(scoop.activeSelf());
+    EXPECT_FALSE(tip.activeSelf());
+    pr.Scoop();
+    s.steps(1);
+    EXPECT_FALSE(scoop.activeSelf()) << "hidden while the bucket works";
+    s.seconds(1.1);
+    EXPECT_FALSE(pile) << "the pile in reach was the one scooped";
+    s.seconds(1.0);
+    EXPECT_TRUE(s.bz->holdsLoad());
+    EXPECT_TRUE(tip.activeSelf());
+    s.bz->UnloadFront();
+    s.steps(1);
+    EXPECT_FALSE(tip.activeSelf());
+    s.seconds(2.1);
+    EXPECT_FALSE(tip.activeSelf());
+    EXPECT_FALSE(scoop.activeSelf()) << "no pile left in reach";
 }
 
 TEST(Buildozer, StandsParkedAndUndrivableInLevelTen) {
