@@ -12,6 +12,7 @@ struct SynthClip {
     int sampleRate = 22050;
     std::vector<std::int16_t> samples;
     bool loops = false; ///< made to repeat without a click at the seam
+    /// Length in seconds.
     [[nodiscard]] float seconds() const {
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
     }

@@ -17,6 +17,7 @@ class AudioSource;
 /// and reports nothing.
 class OpenAlOutput : public Service {
 public:
+    /// Opens the default sound device (none in headless runs); silent when there is none.
     explicit OpenAlOutput(Runtime& runtime);
     ~OpenAlOutput() override;
 
@@ -26,6 +27,7 @@ public:
     void afterLateFrame() override;
     /// Loudness of everything, 0..1.
     void setMasterVolume(float v);
+    /// Loudness of everything, 0..1.
     [[nodiscard]] float masterVolume() const { return master_; }
     /// Sources sounding now (for tests).
     [[nodiscard]] int playingVoices() const;

@@ -22,6 +22,7 @@ public:
 
     /// Follows another object (nullptr: stay where it is).
     void setAnchor(GameObject* a) { anchor = a; }
+    /// Jumps to the resting place at the anchor at once.
     void snap();
 
 private:

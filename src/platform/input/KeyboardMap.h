@@ -20,11 +20,14 @@ public:
         std::string meaning;
     };
 
+    /// Made by runtime.service<KeyboardMap>() with the default map.
     explicit KeyboardMap(Runtime& runtime);
 
     /// The desktop map: drive with W A S D or the arrows, work the arms with J L, I K, U O and N M.
     [[nodiscard]] static std::vector<Binding> defaults();
+    /// Replaces the map.
     void setBindings(std::vector<Binding> bindings);
+    /// The map in use.
     [[nodiscard]] const std::vector<Binding>& bindings() const { return bindings_; }
     /// The map as short lines for the pause panel ("W / S  drive forward and back").
     [[nodiscard]] std::vector<std::string> helpLines() const;

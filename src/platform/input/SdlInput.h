@@ -27,6 +27,7 @@ struct LayoutFit {
 /// each finger gets its own pointer from 1 up, so several fingers drive and operate at once.
 class SdlInput : public Service {
 public:
+    /// Made by runtime.service<SdlInput>(); call setWindow() before the first event.
     explicit SdlInput(Runtime& runtime) : Service(runtime) {}
 
     /// Window size in points and drawable size in pixels (they differ on high-density screens).

@@ -30,7 +30,9 @@ public:
     void dragged(const PointerEvent& e) override;
     void pointerReleased(const PointerEvent& e) override;
 
+    /// Current deflection to the right, -1..1.
     [[nodiscard]] float horizontal() const { return x_; }
+    /// Current deflection upwards, -1..1.
     [[nodiscard]] float vertical() const { return y_; }
     /// True while a finger is on it.
     [[nodiscard]] bool held() const { return pointer_ >= 0; }

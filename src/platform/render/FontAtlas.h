@@ -40,11 +40,13 @@ public:
     [[nodiscard]] const Glyph& glyph(std::uint32_t codePoint, bool bold) const;
     /// Extra advance between two letters, bake pixels.
     [[nodiscard]] float kerning(std::uint32_t a, std::uint32_t b, bool bold) const;
-    /// Baseline to top of the tallest letters, and to the next line, in bake pixels.
+    /// Baseline to the top of the tallest letters, in bake pixels.
     [[nodiscard]] float ascent() const { return ascent_; }
+    /// Baseline to the next line's baseline, in bake pixels.
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
     /// Change of the atlas value per bake pixel of distance.
     [[nodiscard]] static float distancePerPixel() { return static_cast<float>(kOnEdge) / kPadding / 255.0f; }
+    /// The atlas, one byte per pixel, kAtlasSize × kAtlasSize, rows from the top.
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
 private:

@@ -45,7 +45,9 @@ public:
     void bind(GLuint instanceBuffer, std::size_t instanceOffset) const;
     /// Draws `instances` copies (1 for a merged batch).
     void draw(int instances) const;
+    /// Indices drawn per instance (three per triangle).
     [[nodiscard]] int indexCount() const { return indexCount_; }
+    /// True for a merged-batch buffer (its vertices carry their look).
     [[nodiscard]] bool merged() const { return merged_; }
 
 private:

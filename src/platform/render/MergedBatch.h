@@ -30,6 +30,7 @@ public:
 
     /// Starts collecting this frame's members.
     void begin() { next_.clear(); }
+    /// Adds one member for this frame.
     void add(const Member& m) { next_.push_back(m); }
     /// True when the members differ from the last build (so the vertex data must be rebuilt).
     [[nodiscard]] bool changed() const { return next_ != built_; }
@@ -37,8 +38,11 @@ public:
     /// second pair for the shadow pass where corners shared by several faces are one (positions only).
     void build(std::vector<MergedVertex>& vertices, std::vector<std::uint32_t>& indices,
                std::vector<MergedVertex>& shadowVertices, std::vector<std::uint32_t>& shadowIndices);
+    /// True when nothing joined this frame.
     [[nodiscard]] bool empty() const { return next_.empty(); }
+    /// World box of the last build, for culling.
     [[nodiscard]] const Bounds& bounds() const { return bounds_; }
+    /// Members this frame.
     [[nodiscard]] size_t memberCount() const { return next_.size(); }
 
     /// The GPU copies, made by the renderer on first use.

@@ -19,7 +19,9 @@ struct Vertex {
 struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
+    /// Middle of the box.
     [[nodiscard]] glm::vec3 center() const { return (min + max) * 0.5f; }
+    /// Half the size on each axis.
     [[nodiscard]] glm::vec3 extents() const { return (max - min) * 0.5f; }
     /// The box that holds this box after a transform (for culling in world space).
     [[nodiscard]] Bounds transformed(const glm::mat4& m) const;
@@ -38,9 +40,11 @@ public:
     void computeBounds();
     /// Face normals summed per vertex (shared corners get smooth normals).
     void computeNormals();
+    /// Box around the vertices, as of the last computeBounds().
     [[nodiscard]] const Bounds& bounds() const { return bounds_; }
     /// Unique per mesh made in this process (GPU caches key on it).
     [[nodiscard]] std::uint64_t id() const { return id_; }
+    /// Number of triangles.
     [[nodiscard]] size_t triangleCount() const { return indices.size() / 3; }
 
 private:

@@ -17,6 +17,7 @@ public:
     /// The mesh named by `reference` under `assetsDir`, read once and then shared. On failure returns
     /// nullptr and sets `error` to one line naming the file and the fault.
     [[nodiscard]] MeshPtr get(const std::filesystem::path& assetsDir, const std::string& reference, std::string& error);
+    /// Meshes read so far.
     [[nodiscard]] size_t size() const { return meshes_.size(); }
 
 private:

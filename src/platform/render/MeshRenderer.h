@@ -31,12 +31,15 @@ public:
     [[nodiscard]] std::string shapeText() const;
     /// Unknown names log one line and keep the current mesh.
     void setShapeText(std::string name);
+    /// Draws a built-in shape.
     void setShape(MeshShape shape);
     /// A mesh file under the assets folder, "generated/wall.json" or "generated/wall.json#chunk3".
     [[nodiscard]] std::string meshFile() const { return meshFile_; }
+    /// Draws a mesh read from a file (read at once, or when the component is made).
     void setMeshFile(std::string file);
     /// Replaces the mesh (a generated one, or another renderer's).
     void setMesh(MeshPtr mesh);
+    /// The mesh drawn (shared; never null after creation).
     [[nodiscard]] const MeshPtr& mesh() const { return mesh_; }
 
     /// Material swap: draws with `m` from now on (nullptr: the object's own Material again).

@@ -14,6 +14,7 @@ enum class MeshShape { Box, Cylinder, Sphere, Capsule, Cone, Wedge, Plane };
 
 /// Shape by its scene-data name ("box", "cylinder", "sphere", "capsule", "cone", "wedge", "plane").
 [[nodiscard]] std::optional<MeshShape> shapeByName(std::string_view name);
+/// Scene-data name of a shape.
 [[nodiscard]] const char* shapeName(MeshShape shape);
 
 /// The shared mesh of a shape (made once per process, never changed).

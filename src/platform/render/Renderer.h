@@ -21,12 +21,14 @@ class Window;
 /// interface, then any screen captures asked for during the frame. The window swaps afterwards.
 class Renderer : public Service {
 public:
+    /// Made by runtime.service<Renderer>(); draws nothing until attach().
     explicit Renderer(Runtime& runtime);
     ~Renderer() override;
 
     /// Starts drawing into `window`, making the GPU resources. False when the driver refused something;
     /// error() says what.
     [[nodiscard]] bool attach(Window& window);
+    /// Why attach() failed, or a warning (no font); empty when all is well.
     [[nodiscard]] const std::string& error() const { return error_; }
 
     void render() override;

@@ -18,15 +18,18 @@ public:
         int sizeFactor = 1;
     };
 
+    /// Made by runtime.service<ScreenCapture>().
     explicit ScreenCapture(Runtime& runtime) : Service(runtime) {}
 
     /// Asks for a picture of this frame in `file`; a size factor below 1 counts as 1.
     void capture(const std::filesystem::path& file, int sizeFactor = 1);
     /// The requests waiting for this frame's picture (the renderer takes them).
     [[nodiscard]] std::vector<Request> take();
+    /// Requests waiting for this frame's picture.
     [[nodiscard]] size_t pending() const { return requests_.size(); }
     /// Files written so far.
     [[nodiscard]] int written() const { return written_; }
+    /// Counts one file written (the renderer calls it).
     void noteWritten() { ++written_; }
     /// Requests dropped because the run has no window.
     [[nodiscard]] int skipped() const { return skipped_; }

@@ -20,11 +20,14 @@ public:
 
     /// Empty when compiling and linking worked, else the driver's message.
     [[nodiscard]] const std::string& error() const { return error_; }
+    /// True when the program can be used.
     [[nodiscard]] bool ok() const { return program_ != 0 && error_.empty(); }
+    /// Makes it the current program.
     void use() const;
 
     /// Location of a uniform (cached); -1 when the program has none of that name.
     [[nodiscard]] GLint uniform(const char* name);
+    /// Sets a uniform of the current program (ignored when the program has none of that name).
     void set(const char* name, int v);
     void set(const char* name, float v);
     void set(const char* name, glm::vec2 v);

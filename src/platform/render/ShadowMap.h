@@ -11,6 +11,7 @@ public:
     /// Texels per side.
     static constexpr int kSize = 2048;
 
+    /// Makes the depth texture and its framebuffer; ok() tells whether the driver took it.
     explicit ShadowMap(const GlApi& gl);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
@@ -25,6 +26,7 @@ public:
     void begin() const;
     /// Binds the depth texture to a texture unit for sampling.
     void bindForSampling(int unit) const;
+    /// True when the framebuffer is complete.
     [[nodiscard]] bool ok() const { return ok_; }
 
 private:

@@ -40,6 +40,7 @@ public:
     static constexpr int kCell = 128;
 
     SpriteSheet();
+    /// The painted icons, RGBA.
     [[nodiscard]] const Pixels& atlas() const { return atlas_; }
     /// The sprite by name, or nullptr for an unknown name.
     [[nodiscard]] const SpriteInfo* find(std::string_view name) const;

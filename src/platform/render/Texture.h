@@ -18,9 +18,13 @@ public:
 
     /// Replaces a region; `data` holds one byte per pixel for Red, four for Rgba.
     void update(int x, int y, int width, int height, const void* data);
+    /// Binds it to a texture unit (0, 1, ...).
     void bind(int unit) const;
+    /// The GL name.
     [[nodiscard]] GLuint id() const { return id_; }
+    /// Pixels across.
     [[nodiscard]] int width() const { return width_; }
+    /// Pixels down.
     [[nodiscard]] int height() const { return height_; }
 
 private:

@@ -11,6 +11,7 @@ struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    /// The four bytes of a pixel, x from the left, y from the top.
     [[nodiscard]] std::uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     [[nodiscard]] const std::uint8_t* at(int x, int y) const {
         return &rgba[(static_cast<size_t>(y) * width + x) * 4];

@@ -39,14 +39,18 @@ struct UiQuad {
 /// The interface of one frame as quads, drawn in order by one call.
 class UiBatch {
 public:
+    /// Empties the batch for a new frame.
     void clear() {
         vertices_.clear();
         indices_.clear();
     }
     /// Adds a quad (nothing for an empty or fully see-through one).
     void add(const UiQuad& q);
+    /// Four corners per quad, in drawing order.
     [[nodiscard]] const std::vector<UiVertex>& vertices() const { return vertices_; }
+    /// Six indices per quad.
     [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }
+    /// Quads added.
     [[nodiscard]] size_t quadCount() const { return vertices_.size() / 4; }
 
 private:

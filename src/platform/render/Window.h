@@ -35,6 +35,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    /// The GL functions of this window's context.
     [[nodiscard]] const GlApi& gl() const { return gl_; }
     /// Size of the drawing surface in pixels (larger than the window size on high-DPI screens).
     [[nodiscard]] glm::ivec2 drawableSize() const;
@@ -45,10 +46,13 @@ public:
     void swap();
     /// True when the driver accepted a swap interval, so swap() paces the frames by itself.
     [[nodiscard]] bool vsyncWorks() const { return vsyncWorks_; }
+    /// Switches between a window and the whole screen (F11).
     void toggleFullscreen();
+    /// True while it fills the screen.
     [[nodiscard]] bool isFullscreen() const { return fullscreen_; }
     /// GL_VERSION and GL_RENDERER in one line, for the log.
     [[nodiscard]] std::string describe() const;
+    /// The SDL window.
     [[nodiscard]] SDL_Window* handle() const { return window_; }
 
 private:
