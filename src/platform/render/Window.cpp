@@ -1,5 +1,9 @@
 #include "platform/render/Window.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include <SDL.h>
 
 namespace dig {
@@ -27,7 +31,9 @@ Window::Result Window::open(const WindowSettings& s) {
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
 
     std::string lastError;
-    for (const ContextRequest& req : contextRequests) {
+    std::vector<ContextRequest> requests(std::begin(contextRequests), std::end(contextRequests));
+    if (s.preferEs) std::reverse(requests.begin(), requests.end());
+    for (const ContextRequest& req : requests) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, req.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, req.major);

@@ -19,6 +19,7 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false; ///< tests: make the context without showing anything
+    bool preferEs = false; ///< ask for GLES 3.0 first, as a phone would give (checks the shaders speak it)
 };
 
 /// An SDL2 window with an OpenGL 3.3 core context (GLES 3.0 as a fallback), high-DPI aware.

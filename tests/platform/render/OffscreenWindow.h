@@ -14,7 +14,7 @@ namespace dig::test {
 
 class OffscreenWindow {
 public:
-    explicit OffscreenWindow(int width = 320, int height = 180) {
+    explicit OffscreenWindow(int width = 320, int height = 180, bool es = false) {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error_ = SDL_GetError();
@@ -26,6 +26,7 @@ public:
         s.height = height;
         s.hidden = true;
         s.vsync = false;
+        s.preferEs = es;
         auto r = Window::open(s);
         window_ = std::move(r.window);
         error_ = r.error;
