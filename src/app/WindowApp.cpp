@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Window.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/UiInput.h"
 
 namespace dig {
@@ -75,6 +76,7 @@ int run(const CommandLine& cmd, Window& window) {
     auto& capture = rt.service<ScreenCapture>();
     auto& script = rt.service<InputScript>();
     if (!cmd.input.empty()) script.load(cmd.input);
+    rt.service<AdService>().placeholders = cmd.adPlaceholders;
 
     rt.scenes().loadBuildOrder(cmd.assets);
     int first = 0;
