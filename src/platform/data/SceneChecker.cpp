@@ -49,8 +49,10 @@ public:
                 bad(e);
             }
         }
+        // Input scripts may sit beside the scenes they drive ("name.input.json"); they are not scenes.
         for (const fs::path& p : jsonFilesUnder(assets_ / "scenes"))
-            if (p.filename() != "build.json") scenes.insert(p.lexically_normal());
+            if (p.filename() != "build.json" && !p.filename().string().ends_with(".input.json"))
+                scenes.insert(p.lexically_normal());
         for (const fs::path& p : scenes) checkScene(p);
         for (const fs::path& p : jsonFilesUnder(assets_ / "prefabs")) checkPrefab(p);
         log_.write("checked " + std::to_string(files_) + " files: " + std::to_string(emptyReferences_) +

@@ -11,7 +11,7 @@ namespace dig {
 DIG_REGISTER_TYPE(MeshRenderer, t) {
     t.property("shape", &MeshRenderer::shapeText, &MeshRenderer::setShapeText);
     t.property("meshFile", &MeshRenderer::meshFile, &MeshRenderer::setMeshFile);
-    t.field("material", &MeshRenderer::material);
+    t.optionalField("material", &MeshRenderer::material); // empty: the Material on the same object
     t.field("castShadows", &MeshRenderer::castShadows);
     t.field("receiveShadows", &MeshRenderer::receiveShadows);
     // Last, so that a copy ends with the original's mesh whatever the shape fields said.

@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         log.capture(true);
+        files.writeFile("scenes/test/Level.input.json", R"({"events": []})"); // a script, not a scene
         files.writeFile("scenes/build.json", R"({"scenes": [{"name": "Level", "file": "Level.json"}]})");
         files.writeFile("prefabs/hook.json", R"({"root": {"name": "Hook", "components": [
             {"type": "LoaderProbe", "target": "/Site", "peer": null}]}})");
