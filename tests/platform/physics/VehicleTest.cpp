@@ -7,7 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/physics/VehicleController.h"
+#include "platform/physics/TrackedVehicleController.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
