@@ -14,11 +14,6 @@
 
 namespace dig {
 
-float Collision::otherMass() const {
-    if (!otherBody || otherBody->isKinematic()) return std::numeric_limits<float>::infinity();
-    return otherBody->mass();
-}
-
 namespace physics {
 
 namespace {
