@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include "app/RunSetup.h"
 #include "app/WindowApp.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Material.h"

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/InputScript.h"
+#include "app/RunSetup.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneLoader.h"
@@ -20,7 +21,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Window.h"
-#include "platform/services/AdService.h"
 #include "platform/ui/UiInput.h"
 
 namespace dig {
@@ -53,18 +53,7 @@ struct Shot {
 };
 
 int run(const CommandLine& cmd, Window& window) {
-    RuntimeConfig config;
-    config.assetsDir = cmd.assets;
-    config.dataDir = cmd.dataDir;
-    config.seed = cmd.seed;
-    config.headless = false;
-    config.logToStdout = true;
-    Runtime rt(config);
-    if (!cmd.log.empty() && !rt.log().toFile(cmd.log.string())) {
-        std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
-        return 2;
-    }
-    rt.log().withTimes(cmd.logTimes);
+    Runtime rt(runtimeConfigFor(cmd, false));
 
     std::string error;
     if (!startWindowServices(rt, window, error)) {
@@ -74,21 +63,8 @@ int run(const CommandLine& cmd, Window& window) {
     if (!error.empty()) std::fprintf(stderr, "digsite: %s\n", error.c_str());
     auto& input = rt.service<SdlInput>();
     auto& capture = rt.service<ScreenCapture>();
-    auto& script = rt.service<InputScript>();
-    if (!cmd.input.empty()) script.load(cmd.input);
-    rt.service<AdService>().placeholders = cmd.adPlaceholders;
-
-    rt.scenes().loadBuildOrder(cmd.assets);
-    int first = 0;
-    if (!cmd.scene.empty()) {
-        first = rt.scenes().indexOf(cmd.scene);
-        if (first < 0) first = addSceneFile(rt.scenes(), cmd.assets, cmd.scene);
-        if (first < 0) {
-            std::fprintf(stderr, "digsite: no scene named %s in the build order\n", cmd.scene.c_str());
-            return 2;
-        }
-    }
-    rt.scenes().switchNow(first);
+    if (!applyRunOptions(rt, cmd)) return 2;
+    if (const int status = startFirstScene(rt, cmd); status != 0) return status;
 
     std::vector<Shot> shots;
     for (const auto& [at, file] : cmd.screenshots) shots.push_back({at, file});
@@ -127,17 +103,6 @@ int run(const CommandLine& cmd, Window& window) {
     return 0;
 }
 } // namespace
-
-int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name) {
-    const std::filesystem::path rel = std::filesystem::path(name + ".json").lexically_normal();
-    if (rel.is_absolute() || rel.string().starts_with("..")) return -1;
-    const std::filesystem::path file = assets / "scenes" / rel;
-    if (!std::filesystem::exists(file)) return -1;
-    auto entries = scenes.buildOrder();
-    entries.push_back({name, file});
-    scenes.setBuildOrder(std::move(entries));
-    return scenes.sceneCount() - 1;
-}
 
 bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
     // Window input first, so keys pressed before a frame count as pressed in it.

@@ -18,8 +18,4 @@ int runWindow(const CommandLine& cmd);
 /// map, axes, input script, rendering, capture, sound) and attaches the renderer to `window`. False when
 /// the renderer cannot draw; `error` then says why (it may also hold a warning when true).
 [[nodiscard]] bool startWindowServices(Runtime& runtime, Window& window, std::string& error);
-/// Adds a scene file outside the build order ("test/render_sample" for scenes/test/render_sample.json)
-/// and returns its build index, or -1 when there is no such file inside the scenes folder.
-int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name);
-
 } // namespace dig
