@@ -123,50 +123,34 @@ void ExcavatorControl::moveJoints() {
 }
 
 void ExcavatorControl::moveTool() {
-    if (StateHand == 1) tipOut();
-    else if (StateHand == -1) curlIn();
-}
-
-void ExcavatorControl::tipOut() {
+    if (StateHand != 1 && StateHand != -1) return;
+    const bool out = StateHand == 1;
+    const auto bucketStep = out ? &ExcavatorControl::bucketTipOut : &ExcavatorControl::bucketCurlIn;
     GameObject* bucket = report_.get(*this, hand, "hand");
-    if (bucket && bucket->activeInHierarchy()) bucketTipOut(*bucket);
+    if (bucket && bucket->activeInHierarchy()) (this->*bucketStep)(*bucket);
     GameObject* waterBucket = report_.get(*this, waterhand, "waterhand");
     if (waterBucket && waterBucket->activeInHierarchy()) {
-        bucketTipOut(*waterBucket);
+        (this->*bucketStep)(*waterBucket);
         return;
     }
+    moveGrapple(out);
+}
+
+// Tipping out closes the jaws (left one down, right one up) and curling in opens them.
+void ExcavatorControl::moveGrapple(bool closing) {
     GameObject* tool = report_.get(*this, grapple, "grapple");
     if (!tool || !tool->activeInHierarchy()) return;
     GameObject* left = report_.get(*this, grappleleft, "grappleleft");
     GameObject* right = report_.get(*this, grappleright, "grappleright");
     if (!left || !right) return;
     grappleleftAngle = joints::angleOf(left->transform(), EulerAxis::Z);
-    if (grappleleftAngle > minGrapple) {
-        joints::turnBy(left->transform(), EulerAxis::Z, -kToolStep);
-        joints::turnBy(right->transform(), EulerAxis::Z, kToolStep);
+    const float leftStep = closing ? -kToolStep : kToolStep;
+    if (closing ? grappleleftAngle > minGrapple : grappleleftAngle < maxGrapple) {
+        joints::turnBy(left->transform(), EulerAxis::Z, leftStep);
+        joints::turnBy(right->transform(), EulerAxis::Z, -leftStep);
     }
-    if (grappleleftAngle >= kGrappleClosedLow && grappleleftAngle <= kGrappleClosedHigh) pickNow = true;
-}
-
-void ExcavatorControl::curlIn() {
-    GameObject* bucket = report_.get(*this, hand, "hand");
-    if (bucket && bucket->activeInHierarchy()) bucketCurlIn(*bucket);
-    GameObject* waterBucket = report_.get(*this, waterhand, "waterhand");
-    if (waterBucket && waterBucket->activeInHierarchy()) {
-        bucketCurlIn(*waterBucket);
-        return;
-    }
-    GameObject* tool = report_.get(*this, grapple, "grapple");
-    if (!tool || !tool->activeInHierarchy()) return;
-    GameObject* left = report_.get(*this, grappleleft, "grappleleft");
-    GameObject* right = report_.get(*this, grappleright, "grappleright");
-    if (!left || !right) return;
-    grappleleftAngle = joints::angleOf(left->transform(), EulerAxis::Z);
-    if (grappleleftAngle < maxGrapple) {
-        joints::turnBy(left->transform(), EulerAxis::Z, kToolStep);
-        joints::turnBy(right->transform(), EulerAxis::Z, -kToolStep);
-    }
-    if (grappleleftAngle >= kGrappleOpenLow && grappleleftAngle <= kGrappleOpenHigh) pickNow = false;
+    if (closing && grappleleftAngle >= kGrappleClosedLow && grappleleftAngle <= kGrappleClosedHigh) pickNow = true;
+    if (!closing && grappleleftAngle >= kGrappleOpenLow && grappleleftAngle <= kGrappleOpenHigh) pickNow = false;
 }
 
 // The thresholds look at the angle read before this step's move, and only on steps in which the bucket moved.

@@ -63,8 +63,7 @@ private:
     void checkFall();
     void moveJoints();
     void moveTool();
-    void tipOut();
-    void curlIn();
+    void moveGrapple(bool closing);
     void bucketTipOut(GameObject& bucket);
     void bucketCurlIn(GameObject& bucket);
     void touching(GameObject& other);

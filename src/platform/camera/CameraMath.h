@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Transform.h"
+
 namespace dig::camera {
 
 /// Share of the way to close in one step of `seconds` when closing at `speed` (per second): frame-rate
@@ -28,6 +30,19 @@ inline glm::vec3 flat(glm::vec3 v) {
     v.y = 0.0f;
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : glm::vec3(0, 0, 1);
+}
+
+/// Puts a camera at `eye` looking at `target` at once.
+inline void place(Transform& me, glm::vec3 eye, glm::vec3 target) {
+    me.setPositionAndRotation(eye, lookRotation(eye, target));
+}
+
+/// Moves a camera one frame of `seconds` towards `eye`, turning towards `target`; the speeds are per second.
+inline void glide(Transform& me, glm::vec3 eye, glm::vec3 target, float followSpeed, float turnSpeed,
+                  float seconds) {
+    const glm::vec3 pos = glm::mix(me.position(), eye, approach(followSpeed, seconds));
+    const glm::quat rot = glm::slerp(me.rotation(), lookRotation(pos, target), approach(turnSpeed, seconds));
+    me.setPositionAndRotation(pos, rot);
 }
 
 } // namespace dig::camera

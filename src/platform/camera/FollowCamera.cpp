@@ -33,17 +33,13 @@ void FollowCamera::started() { snap(); }
 void FollowCamera::snap() {
     glm::vec3 p, look;
     if (!desired(p, look)) return;
-    transform().setPositionAndRotation(p, camera::lookRotation(p, look));
+    camera::place(transform(), p, look);
 }
 
 void FollowCamera::lateFrame() {
     glm::vec3 p, look;
     if (!desired(p, look)) return;
-    const float dt = runtime().time().deltaTime();
-    Transform& me = transform();
-    const glm::vec3 pos = glm::mix(me.position(), p, camera::approach(followSpeed, dt));
-    const glm::quat rot = glm::slerp(me.rotation(), camera::lookRotation(pos, look), camera::approach(turnSpeed, dt));
-    me.setPositionAndRotation(pos, rot);
+    camera::glide(transform(), p, look, followSpeed, turnSpeed, runtime().time().deltaTime());
 }
 
 } // namespace dig
