@@ -15,25 +15,26 @@ std::vector<KeyboardMap::Binding> KeyboardMap::defaults() {
     return {
         {"Vertical", "S", "W", "drive forward and back"},
         {"Vertical", "Down", "Up", ""},
-        {"Horizontal", "A", "D", "steer left and right"},
+        {"Horizontal", "A", "D", "steer right and left"},
         {"Horizontal", "Left", "Right", ""},
         {"execBody", "J", "L", "turn the digger"},
-        {"execLBow", "K", "I", "boom down and up"},
-        {"execArm", "U", "O", "arm in and out"},
-        {"execHand", "N", "M", "bucket in and out"},
+        {"execLBow", "K", "I", "boom up and down"},
+        {"execArm", "U", "O", "arm out and in"},
+        {"execHand", "N", "M", "bucket out and in"},
         {"SCranRotateHor", "J", "L", "turn the tower crane"},
-        {"SCranRotateVer", "K", "I", "trolley in and out"},
+        {"SCranRotateVer", "K", "I", "trolley out and in"},
         {"MobilerCranRH", "J", "L", "turn the crane"},
-        {"MobilerCraneRV", "K", "I", "boom down and up"},
-        {"MobilerCraneLH", "U", "O", "boom out and in"},
-        {"MobilerCraneLV", "N", "M", "hook down and up"},
+        {"MobilerCraneRV", "K", "I", "boom up and down"},
+        {"MobilerCraneLH", "U", "O", "boom in and out"},
+        {"MobilerCraneLV", "N", "M", "hook up and down"},
     };
 }
 
 void KeyboardMap::setBindings(std::vector<Binding> bindings) { bindings_ = std::move(bindings); }
 
 std::vector<std::string> KeyboardMap::helpLines() const {
-    // One line per key pair, naming every job the pair does.
+    // One line per key pair, naming every job the pair does; the key that moves the axis up comes first,
+    // and so does its word.
     std::vector<std::pair<std::string, std::string>> lines;
     for (const Binding& b : bindings_) {
         if (b.meaning.empty()) continue;
