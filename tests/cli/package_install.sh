@@ -17,7 +17,9 @@ grep -q '^Exec=digsite$' "$work/prefix/share/applications/digsite.desktop" || { 
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null 2>&1)
 deb="$(ls "$work"/deb/digsite_*.deb)"
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libsdl2' || { echo "package: no library dependencies"; exit 1; }
+# Read the control data first: grep -q closing the pipe early would fail the pipeline under pipefail.
+control="$(dpkg-deb -I "$deb")"
+grep -q 'Depends:.*libsdl2' <<< "$control" || { echo "package: no library dependencies"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/digsite" --headless --run-for 1 --data-dir "$work/data2" >/dev/null || { echo "package: the unpacked game does not run"; exit 1; }
 echo "package: $(basename "$deb") installs and runs"
