@@ -218,7 +218,7 @@ void ExcavatorControl::DropObject() {
     if (!dropNow || !throwNow || !picked) return;
     if (Preferences::Instance()->Level() == kWaterLevel) dumpWater();
     else dumpSand();
-    MissionAI::updateRegistered();
+    MissionAI::updateRegistered(runtime());
 }
 
 void ExcavatorControl::dumpWater() {

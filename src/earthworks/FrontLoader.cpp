@@ -120,7 +120,7 @@ void FrontLoader::UnloadFront() {
     }
     ++count;
     if (count >= kStonesToFinish) startRoutine(lvlComplete());
-    MissionAI::updateRegistered();
+    MissionAI::updateRegistered(runtime());
 }
 
 void FrontLoader::Normal() {

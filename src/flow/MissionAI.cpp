@@ -27,10 +27,19 @@ constexpr double kCompletionDelaySeconds = 0.1;
 
 // Whole percent, halves to the even neighbour (the default rounding mode, which nothing changes).
 int roundedPercent(float v) { return static_cast<int>(std::nearbyint(v * 100.0f)); }
+// The registered tracker of one runtime: replaced by the first tracker that starts once the old one is gone.
+struct RegisteredTracker : Service {
+    explicit RegisteredTracker(Runtime& runtime) : Service(runtime) {}
+    Ref<MissionAI> tracker;
+};
+
 } // namespace
 
+MissionAI* MissionAI::registered(Runtime& runtime) { return runtime.service<RegisteredTracker>().tracker.get(); }
+
 void MissionAI::started() {
-    if (!instance) instance = this;
+    auto& slot = runtime().service<RegisteredTracker>().tracker;
+    if (!slot) slot = this;
     for (size_t i = 0; i < levelObjects.size(); ++i)
         switchObject(*this, levelObjects[i], true, "levelObjects[" + std::to_string(i) + "]");
     for (size_t i = 0; i < offObjects.size(); ++i)
@@ -45,8 +54,8 @@ void MissionAI::started() {
     }
 }
 
-void MissionAI::updateRegistered() {
-    if (MissionAI* tracker = instance.get()) tracker->UpdateMe();
+void MissionAI::updateRegistered(Runtime& runtime) {
+    if (MissionAI* tracker = registered(runtime)) tracker->UpdateMe();
 }
 
 bool MissionAI::readCounter(const Ref<GameObject>& source, const char* sourceName, const char* counter,

@@ -32,15 +32,16 @@ public:
     std::vector<Ref<GameObject>> offObjects;   ///< switched off at start
     EventList atAnimEnd;                ///< declared for scene data; nothing fires it
 
-    /// The registered tracker; empty when none is registered or its scene went away.
-    static inline Ref<MissionAI> instance;
+    /// The tracker registered in a runtime; nullptr when none is registered or its scene went away.
+    /// The registration lives as long as the runtime, so each run (and each test) starts without one.
+    [[nodiscard]] static MissionAI* registered(Runtime& runtime);
 
     void started() override;
 
     /// Recomputes and shows the progress of the current level.
     void UpdateMe();
-    /// UpdateMe of the registered tracker; does nothing when none is registered.
-    static void updateRegistered();
+    /// UpdateMe of the tracker registered in `runtime`; does nothing when none is registered.
+    static void updateRegistered(Runtime& runtime);
 
     /// Progress shown now, 0..1.
     [[nodiscard]] float progress() const { return value; }

@@ -159,14 +159,14 @@ TEST_F(Tracker, DemolitionLevelsCompleteOnceAfterATenthOfASecond) {
     auto& chunks = t.runtime().service<LooseChunkCount>();
     for (int i = 0; i < 9; ++i) {
         ++chunks.count;
-        MissionAI::updateRegistered();
+        MissionAI::updateRegistered(t.runtime());
     }
     EXPECT_EQ(percent->text, "90%");
     t.seconds(0.5);
     EXPECT_FALSE(tracker->completionRequested());
 
     ++chunks.count;
-    MissionAI::updateRegistered();
+    MissionAI::updateRegistered(t.runtime());
     EXPECT_EQ(percent->text, "100%");
     t.seconds(0.05);
     EXPECT_FALSE(t.log().contains("levelcomplete"));
@@ -175,7 +175,7 @@ TEST_F(Tracker, DemolitionLevelsCompleteOnceAfterATenthOfASecond) {
 
     for (int i = 0; i < 3; ++i) {
         ++chunks.count;
-        MissionAI::updateRegistered();
+        MissionAI::updateRegistered(t.runtime());
     }
     t.seconds(4.0);
     EXPECT_EQ(test::adCalls(t.runtime(), "showInterstitial"), 1) << "later chunks ask for nothing more";
@@ -217,18 +217,18 @@ TEST(TrackerStart, PlacesThePlayerAndSwitchesTheLevelObjects) {
 
 TEST(TrackerRegistration, TheFirstTrackerOfEachSceneIsRegisteredAndNoneMeansNothingHappens) {
     TestRuntime t;
-    MissionAI::updateRegistered(); // nothing registered: nothing happens
+    MissionAI::updateRegistered(t.runtime()); // nothing registered: nothing happens
     auto& first = t.make("First").addComponent<MissionAI>();
     t.make("Second").addComponent<MissionAI>();
     t.frames(1);
-    EXPECT_EQ(MissionAI::instance.get(), &first);
+    EXPECT_EQ(MissionAI::registered(t.runtime()), &first);
 
     t.runtime().replaceActiveScene("Next", 0);
-    EXPECT_EQ(MissionAI::instance.get(), nullptr) << "the old scene's tracker no longer counts";
+    EXPECT_EQ(MissionAI::registered(t.runtime()), nullptr) << "the old scene's tracker no longer counts";
     auto& fresh = t.make("Fresh").addComponent<MissionAI>();
     t.frames(1);
-    EXPECT_EQ(MissionAI::instance.get(), &fresh);
-    MissionAI::updateRegistered(); // level 1 without an excavator: one line, no crash
+    EXPECT_EQ(MissionAI::registered(t.runtime()), &fresh);
+    MissionAI::updateRegistered(t.runtime()); // level 1 without an excavator: one line, no crash
     EXPECT_TRUE(t.log().contains("MissionAI: ec is not set"));
 }
 

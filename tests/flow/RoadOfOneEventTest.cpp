@@ -16,7 +16,7 @@ public:
     int count = 0;
     void dump() {
         ++count;
-        MissionAI::updateRegistered();
+        MissionAI::updateRegistered(runtime());
         if (count == kDumpsToFinish) startRoutine(finish());
     }
 
