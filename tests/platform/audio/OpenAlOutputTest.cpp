@@ -65,8 +65,8 @@ TEST_F(OpenAlDevice, OneShotsPlayOverTheSource) {
     s.playOnce("BtnClickClip");
     t.frames(1);
     EXPECT_GE(out->playingVoices(), 1);
-    // A click is 80 ms long: it ends by itself.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    // A click is 80 ms long: it ends by itself (the device mixes in real time; allow a busy machine 2 s).
+    for (int i = 0; i < 40 && out->playingVoices() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(out->playingVoices(), 0);
 }
 
