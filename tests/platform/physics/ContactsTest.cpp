@@ -11,7 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/TestRuntime.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace dig {
 
@@ -65,28 +65,9 @@ DIG_REGISTER_TYPE(BreakOnHit, t) { t.field("breaks", &BreakOnHit::breaks); }
 
 namespace {
 
-constexpr float step = 0.02f;
-
-struct Scene {
-    test::TestRuntime t;
-    PhysicsWorld& world = t.runtime().service<PhysicsWorld>();
-
+// Without gravity, so that only the tests' own pushes move things.
+struct Scene : test::PhysicsScene {
     Scene() { world.setGravity(glm::vec3(0.0f)); }
-
-    // One frame per physics step.
-    void steps(int n) { t.runtime().advanceFrames(n, step); }
-
-    GameObject& box(const std::string& name, glm::vec3 at, glm::vec3 size) {
-        GameObject& o = t.make(name);
-        o.transform().setPosition(at);
-        o.addComponent<BoxCollider>().setSize(size);
-        return o;
-    }
-    RigidBody& body(GameObject& o, float mass = 1.0f) {
-        auto& rb = o.addComponent<RigidBody>();
-        rb.setMass(mass);
-        return rb;
-    }
     ContactCounter& counter(GameObject& o) { return o.addComponent<ContactCounter>(); }
 };
 

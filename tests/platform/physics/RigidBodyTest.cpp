@@ -6,32 +6,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/TestRuntime.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace dig {
 namespace {
 
-constexpr float step = 0.02f;
-
-struct Scene {
-    test::TestRuntime t;
-    PhysicsWorld& world = t.runtime().service<PhysicsWorld>();
-
-    void steps(int n) { t.runtime().advanceFrames(n, step); }
-
-    GameObject& box(const std::string& name, glm::vec3 at, glm::vec3 size) {
-        GameObject& o = t.make(name);
-        o.transform().setPosition(at);
-        o.addComponent<BoxCollider>().setSize(size);
-        return o;
-    }
-    RigidBody& body(GameObject& o, float mass = 1.0f) {
-        auto& rb = o.addComponent<RigidBody>();
-        rb.setMass(mass);
-        return rb;
-    }
-    GameObject& ground() { return box("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
-};
+using Scene = test::PhysicsScene;
 
 float angleFromStart(const GameObject& o) {
     return glm::degrees(glm::angle(glm::normalize(o.transform().rotation())));
@@ -122,7 +102,7 @@ TEST(RigidBodies, ABodyLetGoByCodeKeepsThePushGivenInTheSameBreath) {
     EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-4f);
     s.steps(10);
     EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-3f);
-    EXPECT_NEAR(chunk.transform().position().x, 2.0f + 3.0f * 10 * step, 1e-3f);
+    EXPECT_NEAR(chunk.transform().position().x, 2.0f + 3.0f * 10 * Scene::step, 1e-3f);
 }
 
 TEST(RigidBodies, AnExplosionPushesAwayFromItsPoint) {
