@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
@@ -21,6 +23,20 @@ LoadError::LoadError(std::string file, std::string pointer, std::string expected
     : std::runtime_error(describeError(file, pointer, expected)), file_(std::move(file)),
       pointer_(std::move(pointer)), expected_(std::move(expected)) {}
 
+namespace {
+// Below this much text the tree is freed where it is dropped; a thread would cost more than it saves.
+constexpr std::size_t kFreeAsideFrom = 256 * 1024;
+} // namespace
+
+SceneFile::~SceneFile() {
+    if (textBytes < kFreeAsideFrom || json.is_null()) return;
+    try {
+        std::thread([tree = std::move(json)]() mutable { tree = nullptr; }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the tree goes here, as it always could.
+    }
+}
+
 std::shared_ptr<SceneFile> readSceneFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
@@ -34,6 +50,7 @@ std::shared_ptr<SceneFile> parseSceneText(std::string_view text, const std::file
     auto file = std::make_shared<SceneFile>();
     file->path = path;
     file->json = parseJsonText(text, path.string());
+    file->textBytes = text.size();
     return file;
 }
 
