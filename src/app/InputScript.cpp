@@ -15,6 +15,9 @@
 namespace dig {
 
 namespace {
+// Event times this close count as the same moment (game time is summed from float frame times).
+constexpr double kSameTime = 1e-9;
+
 Value valueOf(const nlohmann::json& j, Runtime& rt) {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) return j.get<int>();
@@ -112,9 +115,20 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
     next_ = 0;
 }
 
+void InputScript::applyStartEvents() {
+    for (size_t i = next_; i < events_.size() && events_[i].at <= kSameTime; ++i) {
+        if (events_[i].action != "store") continue;
+        apply(events_[i]);
+        events_[i].applied = true;
+    }
+}
+
 void InputScript::sampleInput() {
     const double now = runtime().time().time();
-    while (next_ < events_.size() && events_[next_].at <= now + 1e-9) apply(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].at <= now + kSameTime) {
+        const Event& e = events_[next_++];
+        if (!e.applied) apply(e);
+    }
 }
 
 void InputScript::deliverPointer(GameObject& target, const std::string& phase) {

@@ -30,6 +30,8 @@ public:
     void loadJson(const nlohmann::json& j, const std::string& fileName);
     [[nodiscard]] size_t remaining() const { return events_.size() - next_; }
 
+    /// Applies the store events at time 0 now, before the first scene exists; the frames skip them later.
+    void applyStartEvents();
     /// Applies every event whose time has come (frame step 2).
     void sampleInput() override;
 
@@ -43,6 +45,7 @@ private:
         glm::vec2 point{0.0f};
         int id = 0;
         nlohmann::json call;
+        bool applied = false; // a start event, already applied before the first scene
     };
     void apply(const Event& e);
     void deliverPointer(GameObject& target, const std::string& phase);

@@ -60,7 +60,8 @@ int run(const CommandLine& cmd, Window& window) {
         std::fprintf(stderr, "digsite: %s\n", error.c_str());
         return 1;
     }
-    if (!error.empty()) std::fprintf(stderr, "digsite: %s\n", error.c_str());
+    // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
+    if (!error.empty()) rt.log().write(error);
     auto& input = rt.service<SdlInput>();
     auto& capture = rt.service<ScreenCapture>();
     if (!applyRunOptions(rt, cmd)) return 2;

@@ -9,6 +9,7 @@
 #include "platform/data/FieldTraits.h"
 #include "platform/data/PrefabCache.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace dig {
 
@@ -19,6 +20,10 @@ namespace {
 constexpr size_t maxObjects = 1'000'000;
 constexpr int maxHierarchyDepth = 512;
 constexpr size_t maxPrefabNesting = 32;
+// The store key a scene's own "level" writes, and the level numbers the game knows.
+constexpr std::string_view sceneLevelKey = "level";
+constexpr long long minSceneLevel = 1;
+constexpr long long maxSceneLevel = 13;
 
 constexpr std::initializer_list<const char*> objectKeys = {"name",  "tag",   "active",     "static",
                                                            "layer", "position", "rotation", "scale",
@@ -59,8 +64,12 @@ void SceneBuilder::addScene(const json& document, const std::string& file) {
     for (auto it = document.begin(); it != document.end(); ++it) {
         if (it.key() == "objects") continue;
         ctx_.push(it.key());
-        if (it.key() != "name") ctx_.fail("one of the scene keys: name, objects");
-        if (!it->is_string()) ctx_.fail("a string");
+        if (it.key() == "level") {
+            readSceneLevel(*it);
+        } else {
+            if (it.key() != "name") ctx_.fail("one of the scene keys: name, level, objects");
+            if (!it->is_string()) ctx_.fail("a string");
+        }
         ctx_.pop();
     }
     const auto objects = document.find("objects");
@@ -69,6 +78,14 @@ void SceneBuilder::addScene(const json& document, const std::string& file) {
     if (!objects->is_array()) ctx_.fail("an array of objects");
     for (size_t i = 0; i < objects->size(); ++i)
         buildObject((*objects)[i], scope, "/objects/" + std::to_string(i), nullptr, false, 0);
+}
+
+void SceneBuilder::readSceneLevel(const json& value) {
+    if (!value.is_number_integer() || value.get<long long>() < minSceneLevel || value.get<long long>() > maxSceneLevel)
+        ctx_.fail("a level number from " + std::to_string(minSceneLevel) + " to " + std::to_string(maxSceneLevel));
+    // A scene that names its level plays that level whatever the save holds: the store is set before any
+    // component of the scene is created, so every start-up read sees it.
+    if (options_.runLifecycle) runtime_.store().setInt(sceneLevelKey, value.get<int>());
 }
 
 GameObject& SceneBuilder::addPrefab(const std::string& prefab, GameObject* parent) {
