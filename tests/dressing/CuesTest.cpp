@@ -133,8 +133,11 @@ TEST_P(LiftHeights, LiftsAnUpComingObjectOnlyFromHeightEight) {
     s.kinematic(thing);
     s.steps(50); // 1 s
     const float risen = thing.transform().localPosition().y - GetParam().height;
-    if (GetParam().rises) EXPECT_NEAR(risen, 10.0f, 0.5f);
-    else EXPECT_EQ(risen, 0.0f);
+    if (GetParam().rises) {
+        EXPECT_NEAR(risen, 10.0f, 0.5f);
+    } else {
+        EXPECT_EQ(risen, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, LiftHeights,

@@ -166,7 +166,9 @@ TEST_P(PalletJackOntoTruck, PutsTheLoadOnTheTruckAndHandsOverExceptInLevelsThree
     EXPECT_EQ(s.freeCam->activeSelf(), !over);
     EXPECT_EQ(s.chaseCam->activeSelf(), over);
     EXPECT_EQ(s.arrows->activeSelf(), over);
-    if (over) EXPECT_EQ(s.chaseCam->getComponent<ChaseCamera>()->target.get(), s.truck);
+    if (over) {
+        EXPECT_EQ(s.chaseCam->getComponent<ChaseCamera>()->target.get(), s.truck);
+    }
     EXPECT_TRUE(s.jack->activeSelf());
 
     GameObject& another = s.load("Another", {0, 0, 30});
