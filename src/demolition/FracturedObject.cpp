@@ -21,6 +21,8 @@ namespace dig {
 namespace {
 // Lifetimes this close to 0 mean "the effect stays".
 constexpr float kNoLifetime = 1e-4f;
+// Rubble landing is heard softer than the hit that broke it loose.
+constexpr float kLooseHitVolume = 0.5f;
 // A slot whose effect stays is busy for good.
 constexpr float kBusyForGood = std::numeric_limits<float>::max();
 
@@ -111,7 +113,7 @@ void FracturedObject::reportHit(CollisionInfo& record) {
             callWithRecord(*target, EventDetachCollisionCallMethod, record, "FracturedObject");
     if (record.bCancelCollisionEvent || !record.bIsMain) return;
     const glm::vec3 point = record.collisionInfo.points[0].point;
-    if (!EventDetachSound.empty()) playAt(EventDetachSound, point);
+    if (!EventDetachSound.empty()) playAt(EventDetachSound, point, 1.0f);
     if (!EventDetachEffectsArray.empty()) {
         const int pick = runtime().random().range(0, static_cast<int>(EventDetachEffectsArray.size()));
         copyEffect(EventDetachEffectsArray[static_cast<size_t>(pick)], point, nullptr);
@@ -129,7 +131,7 @@ void FracturedObject::looseChunkHit(CollisionInfo& record) {
         if (slot != m_afFreeChunkSoundTimers.end()) {
             const int pick = runtime().random().range(0, static_cast<int>(EventDetachedSoundArray.size()));
             const std::string& clip = EventDetachedSoundArray[static_cast<size_t>(pick)];
-            playAt(clip, point);
+            playAt(clip, point, kLooseHitVolume);
             *slot = runtime().service<AudioSystem>().clipLength(clip);
         }
     }
@@ -160,12 +162,13 @@ void FracturedObject::copyEffect(const EffectInfo& entry, glm::vec3 at, float* s
     if (slotTimer) *slotTimer = life;
 }
 
-void FracturedObject::playAt(const std::string& clip, glm::vec3 at) {
+void FracturedObject::playAt(const std::string& clip, glm::vec3 at, float volume) {
     GameObject& speaker = object().scene().createObject("ChunkSound");
     speaker.transform().setPosition(at);
     auto& source = speaker.addComponent<AudioSource>();
     source.clip = clip;
     source.spatial = true;
+    source.volume = volume;
     source.play();
     runtime().destroy(speaker, runtime().service<AudioSystem>().clipLength(clip));
 }

@@ -75,7 +75,7 @@ private:
     void showWholeMesh(bool whole);
     void reportHit(CollisionInfo& record);
     void copyEffect(const EffectInfo& entry, glm::vec3 at, float* slotTimer);
-    void playAt(const std::string& clip, glm::vec3 at);
+    void playAt(const std::string& clip, glm::vec3 at, float volume);
     void clearMarks();
 
     bool m_bCheckDetachNonSupportedChunkds = false;
