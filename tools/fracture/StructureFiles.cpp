@@ -55,17 +55,17 @@ glm::dvec3 shrinkFactor(const Piece& p, double inset) {
 
 struct MeshOut {
     nlohmann::json positions = nlohmann::json::array();
-    nlohmann::json normals = nlohmann::json::array();
     nlohmann::json uvs = nlohmann::json::array();
     nlohmann::json indices = nlohmann::json::array();
     int count = 0;
     nlohmann::json json() const {
-        return {{"positions", positions}, {"normals", normals}, {"uvs", uvs}, {"indices", indices}};
+        return {{"positions", positions}, {"uvs", uvs}, {"indices", indices}};
     }
 };
 
 // Flat faces with box-mapped texture coordinates taken in structure space (so the pattern runs on across
-// neighbouring chunks); positions relative to `origin`.
+// neighbouring chunks); positions relative to `origin`. Every face has corners of its own, so the normals
+// that the mesh reader works out are the faces' own and need not be written.
 void addPiece(MeshOut& m, const Piece& p, const std::vector<std::vector<int>>& faces, glm::dvec3 shrink,
               glm::dvec3 origin, double uvScale) {
     for (const auto& f : faces) {
@@ -76,7 +76,6 @@ void addPiece(MeshOut& m, const Piece& p, const std::vector<std::vector<int>>& f
             const glm::dvec3 v = p.vertices[static_cast<size_t>(i)];
             const glm::dvec3 drawn = p.centre + (v - p.centre) * shrink;
             for (double x : vec(drawn - origin)) m.positions.push_back(x);
-            for (double x : vec(n)) m.normals.push_back(x);
             glm::dvec2 uv = a.x >= a.y && a.x >= a.z ? glm::dvec2(v.z, v.y) : a.y >= a.z ? glm::dvec2(v.x, v.z)
                                                                                          : glm::dvec2(v.x, v.y);
             m.uvs.push_back(rounded(uv.x * uvScale));
