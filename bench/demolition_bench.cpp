@@ -62,8 +62,9 @@ void knockDown(FracturedObject& t) {
     t.ChunkConnectionStrength = 0.0f;
     FracturedChunk* lowest = nullptr;
     for (const auto& c : t.ListFracturedChunks)
-        if (FracturedChunk* chunk = c.get(); chunk && !chunk->IsSupportChunk &&
-                                             (!lowest || chunk->transform().position().y < lowest->transform().position().y))
+        if (FracturedChunk* chunk = c.get();
+            chunk && !chunk->IsSupportChunk &&
+            (!lowest || chunk->transform().position().y < lowest->transform().position().y))
             lowest = chunk;
     Collision hit;
     hit.pointCount = 1;
@@ -78,7 +79,8 @@ void BM_SupportCheck(benchmark::State& state) {
     Runtime rt(headlessConfig());
     loadTower(rt);
     FracturedObject& t = tower(rt);
-    for (auto _ : state) t.MarkNonSupportedChunks();
+    for (auto _ : state)
+        t.MarkNonSupportedChunks();
     state.counters["chunks"] = static_cast<double>(t.ListFracturedChunks.size());
     state.SetLabel("marking walk, 400 chunks attached");
 }
@@ -92,7 +94,8 @@ void BM_SupportCheckBreakingTheTopOff(benchmark::State& state) {
         loadTower(*rt);
         FracturedObject& t = tower(*rt);
         for (const auto& c : t.ListFracturedChunks) // a ring of chunks from 2 m to 3 m goes
-            if (FracturedChunk* chunk = c.get(); chunk && std::abs(chunk->transform().position().y - 2.5f) < 0.5f)
+            if (FracturedChunk* chunk = c.get();
+                chunk && std::abs(chunk->transform().position().y - 2.5f) < 0.5f)
                 chunk->DetachFromObject(false);
         const int before = FracturedChunk::count(*rt);
         state.ResumeTiming();
@@ -127,7 +130,8 @@ struct BareTower {
             const RigidBody* rb = chunk->body();
             if (!collider || !rb) continue;
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& v : collider->vertices()) hull->addPoint(btVector3(v.x, v.y, v.z), false);
+            for (const glm::vec3& v : collider->vertices())
+                hull->addPoint(btVector3(v.x, v.y, v.z), false);
             hull->recalcLocalAabb();
             hull->optimizeConvexHull();
             const bool moving = !rb->isKinematic();
@@ -142,7 +146,8 @@ struct BareTower {
         }
     }
     ~BareTower() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
     }
     btRigidBody& add(float mass, btCollisionShape& shape, glm::vec3 at, glm::quat q) {
         btVector3 inertia(0, 0, 0);
@@ -170,10 +175,12 @@ void BM_PhysicsStepWhileTheTowerFalls(benchmark::State& state) {
         loose = FracturedChunk::count(rt);
         BareTower twin(rt);
         double t0 = threadSeconds();
-        for (int i = 0; i < kFallSteps; ++i) world.simulate(kStep);
+        for (int i = 0; i < kFallSteps; ++i)
+            world.simulate(kStep);
         ours += threadSeconds() - t0;
         t0 = threadSeconds();
-        for (int i = 0; i < kFallSteps; ++i) twin.world.stepSimulation(kStep, 1, kStep);
+        for (int i = 0; i < kFallSteps; ++i)
+            twin.world.stepSimulation(kStep, 1, kStep);
         bare += threadSeconds() - t0;
         steps += kFallSteps;
         state.SetIterationTime(ours / steps * kFallSteps);

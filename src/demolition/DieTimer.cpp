@@ -5,7 +5,9 @@
 
 namespace dig {
 
-void DieTimer::started() { m_fTimer = 0.0f; }
+void DieTimer::started() {
+    m_fTimer = 0.0f;
+}
 
 void DieTimer::frame() {
     m_fTimer += runtime().time().deltaTime();

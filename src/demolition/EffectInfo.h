@@ -7,9 +7,10 @@ namespace dig {
 /// An effect that a structure copies where something hits: the object to copy and how long a copy lives.
 /// Both lifetimes (about) 0 means the copy stays.
 struct EffectInfo {
-    float MinLifeTime = 0.0f;    ///< seconds
-    float MaxLifeTime = 0.0f;    ///< seconds
-    Ref<GameObject> EffectObject; ///< the effect to copy (a particle burst, usually switched off in the scene)
+    float MinLifeTime = 0.0f; ///< seconds
+    float MaxLifeTime = 0.0f; ///< seconds
+    Ref<GameObject>
+        EffectObject; ///< the effect to copy (a particle burst, usually switched off in the scene)
 };
 
 /// Scene data: {"MinLifeTime": s, "MaxLifeTime": s, "EffectObject": object path}; every key is optional.

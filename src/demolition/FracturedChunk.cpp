@@ -16,9 +16,13 @@
 
 namespace dig {
 
-int& FracturedChunk::count(Runtime& runtime) { return runtime.service<LooseChunkCount>().count; }
+int& FracturedChunk::count(Runtime& runtime) {
+    return runtime.service<LooseChunkCount>().count;
+}
 
-RigidBody* FracturedChunk::body() const { return getComponent<RigidBody>(); }
+RigidBody* FracturedChunk::body() const {
+    return getComponent<RigidBody>();
+}
 
 void FracturedChunk::created() {
     IsDetachedChunk = false;
@@ -50,7 +54,8 @@ void FracturedChunk::frame() {
 void FracturedChunk::collisionEntered(const Collision& c) {
     FracturedObject* structure = FracturedObjectSource.get();
     if (!structure || c.pointCount == 0) return;
-    const FracturedChunk* otherChunk = c.otherObject ? c.otherObject->getComponent<FracturedChunk>() : nullptr;
+    const FracturedChunk* otherChunk =
+        c.otherObject ? c.otherObject->getComponent<FracturedChunk>() : nullptr;
     // Two attached chunks touch all the time; that is no hit.
     if (otherChunk && c.otherBody && c.otherBody->isKinematic() && !IsDetachedChunk) return;
     // Something without a body (the ground, a wall) is as heavy as the world.
@@ -58,9 +63,10 @@ void FracturedChunk::collisionEntered(const Collision& c) {
     const float speed = glm::length(c.relativeVelocity);
     if (!IsDetachedChunk) {
         // Rubble of the same structure falling on it never breaks it.
-        if (otherChunk && otherChunk->IsDetachedChunk && otherChunk->FracturedObjectSource.get() == structure) return;
-        if (speed > structure->EventDetachMinVelocity && otherMass > structure->EventDetachMinMass && body() &&
-            isDestructible()) {
+        if (otherChunk && otherChunk->IsDetachedChunk && otherChunk->FracturedObjectSource.get() == structure)
+            return;
+        if (speed > structure->EventDetachMinVelocity && otherMass > structure->EventDetachMinMass &&
+            body() && isDestructible()) {
             CollisionInfo record{this, c, true, false};
             structure->breakFromHit(*this, record, speed);
         }
@@ -97,8 +103,8 @@ void FracturedChunk::DetachFromObject(bool bCheckStructureIntegrity) {
     if (structure) structure->chunkDetached(bCheckStructureIntegrity);
     if (structure && !DontDeleteAfterBroken) {
         auto& timer = object().addComponent<DieTimer>();
-        timer.SecondsToDie =
-            runtime().random().range(structure->EventDetachedMinLifeTime, structure->EventDetachedMaxLifeTime);
+        timer.SecondsToDie = runtime().random().range(structure->EventDetachedMinLifeTime,
+                                                      structure->EventDetachedMaxLifeTime);
     }
     ++count(runtime());
     MissionAI::updateRegistered(runtime());

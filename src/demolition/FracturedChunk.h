@@ -19,7 +19,7 @@ class RigidBody;
 /// Every chunk that breaks loose adds 1 to the shared `count` and makes the mission tracker update.
 class FracturedChunk : public Component {
 public:
-    Ref<FracturedObject> FracturedObjectSource;   ///< the structure it belongs to
+    Ref<FracturedObject> FracturedObjectSource;    ///< the structure it belongs to
     bool DontDeleteAfterBroken = false;            ///< a loose chunk gets no lifetime and stays
     bool IsSupportChunk = false;                   ///< rests on the ground or a fixed support
     bool IsNonSupportedChunk = false;              ///< loose, or marked as having no support
@@ -45,7 +45,9 @@ public:
     /// Breakable at all: not a support chunk of a structure whose support chunks are indestructible.
     [[nodiscard]] bool isDestructible() const;
     /// The neighbour list as it was when the chunk was made.
-    [[nodiscard]] const std::vector<AdjacencyInfo>& originalNeighbours() const { return ListAdjacentChunksCopy; }
+    [[nodiscard]] const std::vector<AdjacencyInfo>& originalNeighbours() const {
+        return ListAdjacentChunksCopy;
+    }
     /// Seconds spent off screen while loose.
     [[nodiscard]] float invisibleSeconds() const { return m_fInvisibleTimer; }
     [[nodiscard]] RigidBody* body() const;

@@ -68,7 +68,9 @@ void FracturedObject::CheckDetachNonSupportedChunks(bool bForceImmediate) {
     supportWalk(false);
 }
 
-void FracturedObject::MarkNonSupportedChunks() { supportWalk(true); }
+void FracturedObject::MarkNonSupportedChunks() {
+    supportWalk(true);
+}
 
 void FracturedObject::showWholeMesh(bool whole) {
     GameObject* single = SingleMeshObject.get();
@@ -148,7 +150,8 @@ void FracturedObject::looseChunkHit(CollisionInfo& record) {
 void FracturedObject::copyEffect(const EffectInfo& entry, glm::vec3 at, float* slotTimer) {
     GameObject* original = entry.EffectObject.get();
     if (!original) {
-        runtime().log().write("FracturedObject: an effect entry of " + object().path() + " has no EffectObject");
+        runtime().log().write("FracturedObject: an effect entry of " + object().path() +
+                              " has no EffectObject");
         return;
     }
     GameObject& copy = runtime().instantiate(*original, at, original->transform().rotation());

@@ -16,36 +16,36 @@ struct CollisionInfo;
 /// follow at the next frame. Drawn as one whole mesh until the first chunk breaks loose.
 class FracturedObject : public Component {
 public:
-    bool StartStatic = true;                        ///< false: run the support check once when first active
-    bool GenerateChunkConnectionInfo = true;        ///< the chunks carry neighbour lists
-    float ChunkConnectionMinArea = 0.0f;            ///< m²; smaller contacts neither spread breaks nor support
-    float ChunkConnectionStrength = 0.8f;           ///< against the break spread; 1 or more stops it
+    bool StartStatic = true;                 ///< false: run the support check once when first active
+    bool GenerateChunkConnectionInfo = true; ///< the chunks carry neighbour lists
+    float ChunkConnectionMinArea = 0.0f;     ///< m²; smaller contacts neither spread breaks nor support
+    float ChunkConnectionStrength = 0.8f;    ///< against the break spread; 1 or more stops it
     float ChunkHorizontalRadiusSupportStrength = 1e16f; ///< m from the nearest support chunk; 1e16 = no limit
     bool SupportChunksAreIndestructible = true;
-    float EventDetachMinMass = 1.0f;                ///< kg a hitting body must exceed
-    float EventDetachMinVelocity = 1.0f;            ///< m/s a hit must exceed
-    float EventDetachExitForce = 0.0f;              ///< push per m/s of hit speed, N
-    float EventDetachUpwardsModifier = 0.0f;        ///< m the push centre is lowered, so chunks lift
-    std::string EventDetachSound;                   ///< clip played where a breaking hit lands
+    float EventDetachMinMass = 1.0f;                 ///< kg a hitting body must exceed
+    float EventDetachMinVelocity = 1.0f;             ///< m/s a hit must exceed
+    float EventDetachExitForce = 0.0f;               ///< push per m/s of hit speed, N
+    float EventDetachUpwardsModifier = 0.0f;         ///< m the push centre is lowered, so chunks lift
+    std::string EventDetachSound;                    ///< clip played where a breaking hit lands
     std::vector<EffectInfo> EventDetachEffectsArray; ///< one is copied where a breaking hit lands
-    std::string EventDetachCollisionCallMethod;     ///< called with the record before a chunk breaks loose
+    std::string EventDetachCollisionCallMethod;      ///< called with the record before a chunk breaks loose
     Ref<GameObject> EventDetachCollisionCallObject;
-    float EventDetachedMinLifeTime = 8.0f;          ///< s a loose chunk lives at least
-    float EventDetachedMaxLifeTime = 12.0f;         ///< s a loose chunk lives at most
-    float EventDetachedOffscreenLifeTime = 3.0f;    ///< s a loose chunk may stay off screen
-    float EventDetachedMinMass = 1.0f;              ///< kg, for a loose chunk's hit to be heard
-    float EventDetachedMinVelocity = 1.0f;          ///< m/s, for a loose chunk's hit to be heard
-    int EventDetachedMaxSounds = 4;                 ///< loose-chunk sounds at once
+    float EventDetachedMinLifeTime = 8.0f;            ///< s a loose chunk lives at least
+    float EventDetachedMaxLifeTime = 12.0f;           ///< s a loose chunk lives at most
+    float EventDetachedOffscreenLifeTime = 3.0f;      ///< s a loose chunk may stay off screen
+    float EventDetachedMinMass = 1.0f;                ///< kg, for a loose chunk's hit to be heard
+    float EventDetachedMinVelocity = 1.0f;            ///< m/s, for a loose chunk's hit to be heard
+    int EventDetachedMaxSounds = 4;                   ///< loose-chunk sounds at once
     std::vector<std::string> EventDetachedSoundArray; ///< clips for a loose chunk's hit
-    int EventDetachedMaxEffects = 4;                ///< loose-chunk effects at once
+    int EventDetachedMaxEffects = 4;                  ///< loose-chunk effects at once
     std::vector<EffectInfo> EventDetachedEffectsArray;
-    std::string EventDetachedCollisionCallMethod;   ///< called with the record of a loose chunk's hit
+    std::string EventDetachedCollisionCallMethod; ///< called with the record of a loose chunk's hit
     Ref<GameObject> EventDetachedCollisionCallObject;
-    std::string EventDetachedAnyCallMethod;         ///< called without argument whenever a chunk breaks loose
+    std::string EventDetachedAnyCallMethod; ///< called without argument whenever a chunk breaks loose
     Ref<GameObject> EventDetachedAnyCallObject;
     std::vector<Ref<FracturedChunk>> ListFracturedChunks; ///< every chunk of the structure
-    Ref<GameObject> SingleMeshObject;               ///< whole mesh drawn while nothing has broken
-    bool IsUsingSingleMeshObjectDraw = false;       ///< the whole mesh is drawn now
+    Ref<GameObject> SingleMeshObject;                     ///< whole mesh drawn while nothing has broken
+    bool IsUsingSingleMeshObjectDraw = false;             ///< the whole mesh is drawn now
 
     void started() override;
     void frame() override;
@@ -67,7 +67,8 @@ public:
     [[nodiscard]] bool supportCheckDue() const { return m_bCheckDetachNonSupportedChunkds; }
     /// Some chunk has broken loose.
     [[nodiscard]] bool hasBroken() const { return m_bDetached; }
-    /// The chunks that would break loose with `hit`, in breaking order with `hit` last (draws random numbers).
+    /// The chunks that would break loose with `hit`, in breaking order with `hit` last (draws random
+    /// numbers).
     [[nodiscard]] std::vector<FracturedChunk*> breakSpread(FracturedChunk& hit);
 
 private:

@@ -23,7 +23,8 @@ struct SpreadWalk {
         for (size_t i = 0; i < chunk.ListAdjacentChunks.size(); ++i) {
             const AdjacencyInfo& a = chunk.ListAdjacentChunks[i];
             FracturedChunk* n = a.chunk.get();
-            if (!n || n->Visited || !n->isDestructible() || !(a.fArea > structure.ChunkConnectionMinArea)) continue;
+            if (!n || n->Visited || !n->isDestructible() || !(a.fArea > structure.ChunkConnectionMinArea))
+                continue;
             const float r = random.value();
             if (r > structure.ChunkConnectionStrength * static_cast<float>(level)) {
                 walk(*n, level + 1);
@@ -80,8 +81,10 @@ void FracturedObject::supportWalk(bool marking) {
 
     const float radiusSq = ChunkHorizontalRadiusSupportStrength * ChunkHorizontalRadiusSupportStrength;
     auto breakOrMark = [marking](FracturedChunk& chunk) {
-        if (marking) chunk.IsNonSupportedChunk = true;
-        else chunk.DetachFromObject(false);
+        if (marking)
+            chunk.IsNonSupportedChunk = true;
+        else
+            chunk.DetachFromObject(false);
     };
     for (size_t next = 0; next < pending.size(); ++next) {
         FracturedChunk* first = pending[next].get();
@@ -95,14 +98,16 @@ void FracturedObject::supportWalk(bool marking) {
         GroupWalk group{ChunkConnectionMinArea, {}, {}};
         group.walk(*first);
         if (group.supports.empty()) {
-            for (FracturedChunk* c : group.members) breakOrMark(*c);
+            for (FracturedChunk* c : group.members)
+                breakOrMark(*c);
             continue;
         }
         if (ChunkHorizontalRadiusSupportStrength >= kNoRadiusLimit) continue;
         for (FracturedChunk* c : group.members) {
             if (c->IsSupportChunk) continue;
             float nearest = std::numeric_limits<float>::infinity();
-            for (const FracturedChunk* s : group.supports) nearest = std::min(nearest, horizontalDistanceSquared(*c, *s));
+            for (const FracturedChunk* s : group.supports)
+                nearest = std::min(nearest, horizontalDistanceSquared(*c, *s));
             if (nearest > radiusSq) breakOrMark(*c);
         }
     }

@@ -20,7 +20,8 @@ std::map<Key, RecordMethod, std::less<>>& recordMethods() {
 }
 
 void reportMissing(GameObject& target, std::string_view method, std::string_view caller) {
-    target.runtime().log().write(std::string(caller) + ": " + target.path() + " has no method " + std::string(method));
+    target.runtime().log().write(std::string(caller) + ": " + target.path() + " has no method " +
+                                 std::string(method));
 }
 } // namespace
 
@@ -28,7 +29,8 @@ void registerRecordMethod(const std::string& typeName, const std::string& method
     recordMethods()[{typeName, method}] = std::move(call);
 }
 
-bool callWithRecord(GameObject& target, std::string_view method, CollisionInfo& record, std::string_view caller) {
+bool callWithRecord(GameObject& target, std::string_view method, CollisionInfo& record,
+                    std::string_view caller) {
     const auto& table = recordMethods();
     const auto& list = target.components();
     for (size_t i = 0; i < list.size(); ++i) {

@@ -29,7 +29,8 @@ template <class T> struct RecordMethodOf {
 
 /// Calls `method` on the first component of `target` that has it, with `record` when it takes one.
 /// Logs one line ("<caller>: <object> has no method <method>") when none has. Returns true when called.
-bool callWithRecord(GameObject& target, std::string_view method, CollisionInfo& record, std::string_view caller);
+bool callWithRecord(GameObject& target, std::string_view method, CollisionInfo& record,
+                    std::string_view caller);
 /// Calls a method without argument the same way.
 bool callWithoutArgument(GameObject& target, std::string_view method, std::string_view caller);
 

@@ -18,7 +18,8 @@ void refuseUnknownKeys(const nlohmann::json& j, std::initializer_list<const char
                        ReadContext& c) {
     for (const auto& item : j.items()) {
         bool known = false;
-        for (const char* k : keys) known = known || item.key() == k;
+        for (const char* k : keys)
+            known = known || item.key() == k;
         if (!known) {
             c.push(item.key());
             c.fail(expected);

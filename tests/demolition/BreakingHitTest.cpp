@@ -24,15 +24,16 @@ TEST_P(BreakSpread, StrengthDecidesHowFarTheBreakRuns) {
     g.at(1, 2).collisionEntered(StructureSite::hit(5.0f));
     EXPECT_EQ(StructureSite::loose(g), GetParam().expectedLoose);
     EXPECT_EQ(site.count(), GetParam().expectedLoose);
-    for (int c = 0; c < 4; ++c) EXPECT_FALSE(g.at(c, 0).IsDetachedChunk) << "support chunk " << c;
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FALSE(g.at(c, 0).IsDetachedChunk) << "support chunk " << c;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BreakSpread,
-    ::testing::Values(SpreadCase{"strength1_onlyTheHitChunk", 1.0f, 0.0f, 1},
-                      SpreadCase{"strength0_everyConnectedChunk", 0.0f, 0.0f, 12},
-                      SpreadCase{"strength0_contactsAtTheMinimumAreaDoNotCarry", 0.0f, 1.0f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BreakSpread,
+                         ::testing::Values(SpreadCase{"strength1_onlyTheHitChunk", 1.0f, 0.0f, 1},
+                                           SpreadCase{"strength0_everyConnectedChunk", 0.0f, 0.0f, 12},
+                                           SpreadCase{"strength0_contactsAtTheMinimumAreaDoNotCarry", 0.0f,
+                                                      1.0f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BreakingHit, ThresholdsOfSpeedAndMass) {
     struct Case {
@@ -125,7 +126,8 @@ TEST(BreakingHit, ALooseChunkFallsAndIsDrawnInsteadOfTheWholeMesh) {
     FracturedChunk& top = g.at(1, 2);
     const float y0 = top.transform().position().y;
     g.structure->EventDetachExitForce = 500.0f; // pushes it off the top of the wall, away from the hit
-    top.collisionEntered(StructureSite::hit(5.0f, nullptr, nullptr, top.transform().position() - glm::vec3(0.5f, 0, 0)));
+    top.collisionEntered(
+        StructureSite::hit(5.0f, nullptr, nullptr, top.transform().position() - glm::vec3(0.5f, 0, 0)));
     EXPECT_FALSE(g.structure->IsUsingSingleMeshObjectDraw);
     EXPECT_FALSE(whole.getComponent<MeshRenderer>()->enabled());
     EXPECT_TRUE(g.at(0, 1).getComponent<MeshRenderer>()->enabled());

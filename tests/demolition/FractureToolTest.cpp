@@ -20,11 +20,14 @@ nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
 }
-nlohmann::json recipe(const std::string& name) { return readJson(kAssets / "../tools/fracture/structures" / (name + ".json")); }
+nlohmann::json recipe(const std::string& name) {
+    return readJson(kAssets / "../tools/fracture/structures" / (name + ".json"));
+}
 
 double lowestY(const Piece& p) {
     double y = p.vertices.front().y;
-    for (const auto& v : p.vertices) y = std::min(y, v.y);
+    for (const auto& v : p.vertices)
+        y = std::min(y, v.y);
     return y;
 }
 
@@ -40,7 +43,8 @@ TEST_P(ShippedStructure, NeighboursAreSymmetricPositiveAndReachEveryChunk) {
             EXPECT_GT(c.area, 0.0) << i << " - " << c.other;
             EXPECT_NE(c.other, static_cast<int>(i));
             const auto& back = pieces[static_cast<size_t>(c.other)].neighbours;
-            const auto it = std::find_if(back.begin(), back.end(), [&](const Contact& b) { return b.other == static_cast<int>(i); });
+            const auto it = std::find_if(back.begin(), back.end(),
+                                         [&](const Contact& b) { return b.other == static_cast<int>(i); });
             ASSERT_NE(it, back.end()) << c.other << " does not list " << i;
             EXPECT_DOUBLE_EQ(it->area, c.area);
         }
@@ -65,7 +69,8 @@ TEST_P(ShippedStructure, SupportChunksAreTheOnesOnTheGround) {
     const CutStructure cut = cutFromRecipe(recipe(GetParam()));
     int supports = 0;
     for (const Piece& p : cut.pieces) {
-        EXPECT_EQ(p.support, lowestY(p) < 1e-3) << "piece at " << p.centre.x << ", " << p.centre.y << ", " << p.centre.z;
+        EXPECT_EQ(p.support, lowestY(p) < 1e-3)
+            << "piece at " << p.centre.x << ", " << p.centre.y << ", " << p.centre.z;
         supports += p.support ? 1 : 0;
     }
     EXPECT_GT(supports, 5);
@@ -109,7 +114,8 @@ TEST(VoronoiTower, SameSeedSameCutAndTheDoorwayStaysOpen) {
 TEST(BrickWall, BricksFillTheWallAroundItsOpenings) {
     const CutStructure cut = cutFromRecipe(recipe("brick_wall"));
     double volume = 0.0;
-    for (const Piece& p : cut.pieces) volume += p.volume;
+    for (const Piece& p : cut.pieces)
+        volume += p.volume;
     // 8 × 3 × 0.3 m less a 1.5 × 1 m window and a 1 × 2 m doorway.
     EXPECT_NEAR(volume, (8.0 * 3.0 - 1.5 - 2.0) * 0.3, 1e-6);
 }

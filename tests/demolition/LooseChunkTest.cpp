@@ -23,7 +23,9 @@ public:
     }
     void OnAny() { ++anyCalls; }
 };
-DIG_REGISTER_TYPE(HitListener, t) { t.method("OnAny", &HitListener::OnAny); }
+DIG_REGISTER_TYPE(HitListener, t) {
+    t.method("OnAny", &HitListener::OnAny);
+}
 static const RecordMethodOf<HitListener> onHit("HitListener", "OnHit", &HitListener::OnHit);
 
 namespace {

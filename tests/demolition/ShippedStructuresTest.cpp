@@ -19,7 +19,8 @@ TEST_P(ShippedPrefab, StandsWholeWithEveryChunkHeldByASupport) {
     TestRuntime t(withShippedAssets());
     t.loadJson(std::string(R"({"name": "Yard", "objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
-        {"prefab": "prefabs/demolition/)") + GetParam() + R"(.json", "name": "Structure"}]})");
+        {"prefab": "prefabs/demolition/)") +
+               GetParam() + R"(.json", "name": "Structure"}]})");
     t.frames(2);
     auto* structure = t.runtime().findObjectOfType<FracturedObject>();
     ASSERT_NE(structure, nullptr);
@@ -28,13 +29,15 @@ TEST_P(ShippedPrefab, StandsWholeWithEveryChunkHeldByASupport) {
     for (const auto& c : structure->ListFracturedChunks) {
         ASSERT_TRUE(c);
         EXPECT_FALSE(c->getComponent<MeshRenderer>()->enabled()) << "drawn by the whole mesh";
-        for (const AdjacencyInfo& a : c->ListAdjacentChunks) emptyNeighbours += a.chunk ? 0 : 1;
+        for (const AdjacencyInfo& a : c->ListAdjacentChunks)
+            emptyNeighbours += a.chunk ? 0 : 1;
     }
     EXPECT_EQ(emptyNeighbours, 0);
     structure->CheckDetachNonSupportedChunks(true);
     t.frames(30);
     EXPECT_EQ(FracturedChunk::count(t.runtime()), 0) << "the structure stands until it is hit";
-    for (const std::string& line : t.log().captured()) EXPECT_EQ(line.rfind("FracturedObject", 0), std::string::npos) << line;
+    for (const std::string& line : t.log().captured())
+        EXPECT_EQ(line.rfind("FracturedObject", 0), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, ShippedPrefab, ::testing::Values("brick_wall", "tower", "shed"),
@@ -57,9 +60,11 @@ TEST(RealHit, AHeavyBodyDrivingIntoAWallBreaksItWithTheSpread) {
     body.setUseGravity(false);
     body.setVelocity(glm::vec3(0.0f, 0.0f, 4.0f));
     site.t.seconds(1.0);
-    EXPECT_TRUE(wall.at(2, 1).IsDetachedChunk || wall.at(2, 2).IsDetachedChunk) << "the chunk in the ram's way";
+    EXPECT_TRUE(wall.at(2, 1).IsDetachedChunk || wall.at(2, 2).IsDetachedChunk)
+        << "the chunk in the ram's way";
     EXPECT_GT(site.count(), 1) << "with neighbours or what they held up";
-    for (int c = 0; c < 5; ++c) EXPECT_FALSE(wall.at(c, 0).IsDetachedChunk) << "support chunk " << c;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FALSE(wall.at(c, 0).IsDetachedChunk) << "support chunk " << c;
     EXPECT_FALSE(wall.at(0, 3).IsDetachedChunk && wall.at(4, 3).IsDetachedChunk) << "not the whole wall";
 }
 

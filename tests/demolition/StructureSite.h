@@ -39,11 +39,14 @@ struct StructureSite {
         FracturedObject* structure = nullptr;
         int columns = 0, rows = 0;
         std::vector<FracturedChunk*> chunks; // row by row from the bottom
-        FracturedChunk& at(int column, int row) const { return *chunks[static_cast<size_t>(row * columns + column)]; }
+        FracturedChunk& at(int column, int row) const {
+            return *chunks[static_cast<size_t>(row * columns + column)];
+        }
     };
 
     /// A structure of columns × rows chunks with its lower left chunk centred at `origin`.
-    Grid grid(const std::string& name, int columns, int rows, glm::vec3 origin = glm::vec3(0.0f, 0.5f, 0.0f)) {
+    Grid grid(const std::string& name, int columns, int rows,
+              glm::vec3 origin = glm::vec3(0.0f, 0.5f, 0.0f)) {
         Grid g;
         g.columns = columns;
         g.rows = rows;
@@ -60,7 +63,8 @@ struct StructureSite {
                 auto& chunk = o.addComponent<FracturedChunk>();
                 chunk.FracturedObjectSource = g.structure;
                 chunk.IsSupportChunk = r == 0;
-                o.transform().setLocalPosition(origin + glm::vec3(static_cast<float>(c), static_cast<float>(r), 0.0f));
+                o.transform().setLocalPosition(origin +
+                                               glm::vec3(static_cast<float>(c), static_cast<float>(r), 0.0f));
                 g.chunks.push_back(&chunk);
                 g.structure->ListFracturedChunks.emplace_back(&chunk);
             }
@@ -91,7 +95,8 @@ struct StructureSite {
 
     static int loose(const Grid& g) {
         int n = 0;
-        for (const FracturedChunk* c : g.chunks) n += c->IsDetachedChunk ? 1 : 0;
+        for (const FracturedChunk* c : g.chunks)
+            n += c->IsDetachedChunk ? 1 : 0;
         return n;
     }
     int count() { return FracturedChunk::count(t.runtime()); }

@@ -19,7 +19,8 @@ TEST(SupportCheck, APillarLosingAMiddleChunkDropsEverythingAboveOneFrameLater) {
     site.frames(1);
     EXPECT_EQ(StructureSite::loose(pillar), 4);
     EXPECT_EQ(site.count(), 4);
-    for (int r = 3; r < 6; ++r) EXPECT_TRUE(pillar.at(0, r).IsDetachedChunk) << r;
+    for (int r = 3; r < 6; ++r)
+        EXPECT_TRUE(pillar.at(0, r).IsDetachedChunk) << r;
     EXPECT_FALSE(pillar.at(0, 1).IsDetachedChunk);
     EXPECT_EQ(site.percent->text, "80%");
     EXPECT_FALSE(site.tracker->completionRequested());
@@ -65,7 +66,8 @@ TEST(SupportCheck, HorizontalRadiusDropsChunksTooFarFromASupport) {
     StructureSite site;
     // A beam: one support chunk at the left end and a row of chunks held only through it.
     auto beam = site.grid("Beam", 6, 2);
-    for (int c = 1; c < 6; ++c) beam.at(c, 0).IsSupportChunk = false;
+    for (int c = 1; c < 6; ++c)
+        beam.at(c, 0).IsSupportChunk = false;
     beam.structure->ChunkHorizontalRadiusSupportStrength = 2.5f;
     beam.structure->CheckDetachNonSupportedChunks(true);
     for (int c = 0; c < 6; ++c)
@@ -77,7 +79,8 @@ TEST(SupportCheck, ASupportCheckAtStartUnlessTheStructureStartsStatic) {
     for (bool startStatic : {true, false}) {
         StructureSite site;
         auto beam = site.grid("Beam", 3, 2);
-        for (int c = 0; c < 3; ++c) beam.at(c, 0).IsSupportChunk = false;
+        for (int c = 0; c < 3; ++c)
+            beam.at(c, 0).IsSupportChunk = false;
         beam.structure->StartStatic = startStatic;
         site.frames(1);
         EXPECT_EQ(StructureSite::loose(beam), startStatic ? 0 : 6);

@@ -20,8 +20,8 @@ struct BrickPattern {
     double brickLength = 0.5;
     double courseHeight = 0.25;
     std::vector<BrickWall> walls;
-    std::vector<Box> openings;       ///< doorways and windows; their edges should fall on course lines
-    std::vector<Box> extraBoxes;     ///< beams and roof boards laid as they are
+    std::vector<Box> openings;   ///< doorways and windows; their edges should fall on course lines
+    std::vector<Box> extraBoxes; ///< beams and roof boards laid as they are
 };
 
 /// The bricks of every wall (cut back where they reach into an opening) and the extra boxes.

@@ -31,7 +31,8 @@ Box boundsOf(const Piece& p) {
 
 void linkTouchingBoxes(std::vector<Piece>& pieces, double tolerance) {
     std::vector<Box> boxes;
-    for (const Piece& p : pieces) boxes.push_back(boundsOf(p));
+    for (const Piece& p : pieces)
+        boxes.push_back(boundsOf(p));
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const Box& a = boxes[i];
@@ -43,7 +44,8 @@ void linkTouchingBoxes(std::vector<Piece>& pieces, double tolerance) {
                 double area = 1.0;
                 for (int other = 0; other < 3; ++other) {
                     if (other == axis) continue;
-                    area *= std::max(0.0, std::min(a.max[other], b.max[other]) - std::max(a.min[other], b.min[other]));
+                    area *= std::max(0.0, std::min(a.max[other], b.max[other]) -
+                                              std::max(a.min[other], b.min[other]));
                 }
                 if (area > tolerance) {
                     pieces[i].neighbours.push_back({static_cast<int>(j), area});
@@ -87,7 +89,8 @@ void dropUnsupportedIslands(std::vector<Piece>& pieces) {
     for (Piece& p : kept) {
         std::vector<Contact> links;
         for (const Contact& c : p.neighbours)
-            if (newIndex[static_cast<size_t>(c.other)] >= 0) links.push_back({newIndex[static_cast<size_t>(c.other)], c.area});
+            if (newIndex[static_cast<size_t>(c.other)] >= 0)
+                links.push_back({newIndex[static_cast<size_t>(c.other)], c.area});
         p.neighbours = std::move(links);
     }
     pieces = std::move(kept);

@@ -13,18 +13,19 @@ struct Contact {
 };
 
 struct Piece {
-    std::vector<glm::dvec3> vertices;     ///< corners, structure space, metres
-    std::vector<std::vector<int>> faces;  ///< corner indices per face, counter-clockwise seen from outside
-    glm::dvec3 centre{0.0};               ///< centroid
-    double volume = 0.0;                  ///< cubic metres
-    bool support = false;                 ///< touches the ground
+    std::vector<glm::dvec3> vertices;    ///< corners, structure space, metres
+    std::vector<std::vector<int>> faces; ///< corner indices per face, counter-clockwise seen from outside
+    glm::dvec3 centre{0.0};              ///< centroid
+    double volume = 0.0;                 ///< cubic metres
+    bool support = false;                ///< touches the ground
     std::vector<Contact> neighbours;
 };
 
 /// Uniform numbers from a seed, the same on every machine (no library distribution in between).
 class SeededRandom {
 public:
-    explicit SeededRandom(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    explicit SeededRandom(std::uint64_t seed)
+        : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
     /// Uniform in [0, 1).
     double next() {
         // splitmix64

@@ -12,10 +12,13 @@ glm::dvec3 vec3(const nlohmann::json& j, const char* what) {
     if (!j.is_array() || j.size() != 3) throw std::runtime_error(std::string(what) + " must be [x, y, z]");
     return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>()};
 }
-Box box(const nlohmann::json& j) { return {vec3(j.at("min"), "min"), vec3(j.at("max"), "max")}; }
+Box box(const nlohmann::json& j) {
+    return {vec3(j.at("min"), "min"), vec3(j.at("max"), "max")};
+}
 std::vector<Box> boxes(const nlohmann::json& j, const char* key) {
     std::vector<Box> out;
-    for (const nlohmann::json& b : j.value(key, nlohmann::json::array())) out.push_back(box(b));
+    for (const nlohmann::json& b : j.value(key, nlohmann::json::array()))
+        out.push_back(box(b));
     return out;
 }
 } // namespace
@@ -48,14 +51,17 @@ CutStructure cutFromRecipe(const nlohmann::json& recipe, std::uint64_t seed) {
             }
             pattern.openings = boxes(b, "openings");
             pattern.extraBoxes = boxes(b, "extraBoxes");
-            for (const Box& brick : layBricks(pattern)) out.pieces.push_back(boxPiece(brick));
+            for (const Box& brick : layBricks(pattern))
+                out.pieces.push_back(boxPiece(brick));
             linkTouchingBoxes(out.pieces);
         } else if (recipe.contains("voronoi")) {
             const nlohmann::json& v = recipe["voronoi"];
             VoronoiShape shape;
             const std::string kind = v.value("shape", "box");
-            if (kind == "cylinder") shape.kind = VoronoiShape::Kind::Cylinder;
-            else if (kind != "box") throw std::runtime_error("voronoi shape must be box or cylinder");
+            if (kind == "cylinder")
+                shape.kind = VoronoiShape::Kind::Cylinder;
+            else if (kind != "box")
+                throw std::runtime_error("voronoi shape must be box or cylinder");
             shape.bounds = box(v);
             shape.cells = v.at("cells").get<int>();
             shape.openings = boxes(v, "openings");

@@ -12,13 +12,16 @@ double rounded(double v) {
     const double r = std::round(v * 10000.0) / 10000.0;
     return r == 0.0 ? 0.0 : r; // no "-0"
 }
-nlohmann::json vec(glm::dvec3 v) { return {rounded(v.x), rounded(v.y), rounded(v.z)}; }
+nlohmann::json vec(glm::dvec3 v) {
+    return {rounded(v.x), rounded(v.y), rounded(v.z)};
+}
 
 glm::dvec3 faceNormal(const Piece& p, const std::vector<int>& f) {
     glm::dvec3 n(0.0);
     const glm::dvec3& o = p.vertices[static_cast<size_t>(f[0])];
     for (size_t i = 1; i + 1 < f.size(); ++i)
-        n += glm::cross(p.vertices[static_cast<size_t>(f[i])] - o, p.vertices[static_cast<size_t>(f[i + 1])] - o);
+        n += glm::cross(p.vertices[static_cast<size_t>(f[i])] - o,
+                        p.vertices[static_cast<size_t>(f[i + 1])] - o);
     return n;
 }
 
@@ -28,7 +31,8 @@ std::vector<std::vector<int>> outwardFaces(const Piece& p) {
     for (const std::vector<int>& f : p.faces) {
         if (f.size() < 3) continue;
         glm::dvec3 mid(0.0);
-        for (int i : f) mid += p.vertices[static_cast<size_t>(i)];
+        for (int i : f)
+            mid += p.vertices[static_cast<size_t>(i)];
         mid /= static_cast<double>(f.size());
         std::vector<int> g = f;
         if (glm::dot(faceNormal(p, f), mid - p.centre) < 0.0) std::reverse(g.begin(), g.end());
@@ -58,9 +62,7 @@ struct MeshOut {
     nlohmann::json uvs = nlohmann::json::array();
     nlohmann::json indices = nlohmann::json::array();
     int count = 0;
-    nlohmann::json json() const {
-        return {{"positions", positions}, {"uvs", uvs}, {"indices", indices}};
-    }
+    nlohmann::json json() const { return {{"positions", positions}, {"uvs", uvs}, {"indices", indices}}; }
 };
 
 // Flat faces with box-mapped texture coordinates taken in structure space (so the pattern runs on across
@@ -75,15 +77,18 @@ void addPiece(MeshOut& m, const Piece& p, const std::vector<std::vector<int>>& f
         for (int i : f) {
             const glm::dvec3 v = p.vertices[static_cast<size_t>(i)];
             const glm::dvec3 drawn = p.centre + (v - p.centre) * shrink;
-            for (double x : vec(drawn - origin)) m.positions.push_back(x);
-            glm::dvec2 uv = a.x >= a.y && a.x >= a.z ? glm::dvec2(v.z, v.y) : a.y >= a.z ? glm::dvec2(v.x, v.z)
-                                                                                         : glm::dvec2(v.x, v.y);
+            for (double x : vec(drawn - origin))
+                m.positions.push_back(x);
+            glm::dvec2 uv = a.x >= a.y && a.x >= a.z ? glm::dvec2(v.z, v.y)
+                            : a.y >= a.z             ? glm::dvec2(v.x, v.z)
+                                                     : glm::dvec2(v.x, v.y);
             m.uvs.push_back(rounded(uv.x * uvScale));
             m.uvs.push_back(rounded(uv.y * uvScale));
             ++m.count;
         }
         for (size_t i = 1; i + 1 < f.size(); ++i)
-            m.indices.insert(m.indices.end(), {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
+            m.indices.insert(m.indices.end(),
+                             {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
     }
 }
 } // namespace
@@ -95,8 +100,9 @@ StructureFiles writeStructure(const std::vector<Piece>& pieces, const Look& look
     MeshOut whole;
     nlohmann::json children = nlohmann::json::array();
     nlohmann::json chunkList = nlohmann::json::array();
-    children.push_back({{"name", "Whole"},
-                        {"components", {{{"type", "MeshRenderer"}, {"meshFile", meshFile + "#whole"}, {"material", ""}}}}});
+    children.push_back(
+        {{"name", "Whole"},
+         {"components", {{{"type", "MeshRenderer"}, {"meshFile", meshFile + "#whole"}, {"material", ""}}}}});
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         const std::string name = "Chunk" + std::to_string(i);
@@ -108,7 +114,8 @@ StructureFiles writeStructure(const std::vector<Piece>& pieces, const Look& look
 
         const glm::dvec3 hullShrink = shrinkFactor(p, look.colliderInset);
         nlohmann::json hull = nlohmann::json::array();
-        for (const glm::dvec3& v : p.vertices) hull.push_back(vec((v - p.centre) * hullShrink));
+        for (const glm::dvec3& v : p.vertices)
+            hull.push_back(vec((v - p.centre) * hullShrink));
         nlohmann::json neighbours = nlohmann::json::array();
         for (const Contact& c : p.neighbours)
             neighbours.push_back({{"chunk", "Chunk" + std::to_string(c.other)}, {"fArea", rounded(c.area)}});
@@ -136,9 +143,12 @@ StructureFiles writeStructure(const std::vector<Piece>& pieces, const Look& look
     structure["SingleMeshObject"] = "Whole";
     nlohmann::json material = recipe.value("material", nlohmann::json::object());
     material["type"] = "Material";
-    for (const nlohmann::json& extra : recipe.value("children", nlohmann::json::array())) children.push_back(extra);
-    out.prefab = {{"root", {{"name", recipe.value("title", "Structure")}, {"components", {material, structure}},
-                            {"children", children}}}};
+    for (const nlohmann::json& extra : recipe.value("children", nlohmann::json::array()))
+        children.push_back(extra);
+    out.prefab = {{"root",
+                   {{"name", recipe.value("title", "Structure")},
+                    {"components", {material, structure}},
+                    {"children", children}}}};
     return out;
 }
 

@@ -36,8 +36,8 @@ std::vector<Piece> voronoiCut(const VoronoiShape& shape, std::uint64_t seed) {
                                                                     : size.x * size.y * size.z;
     const double cellSize = std::cbrt(solid / std::max(shape.cells, 1));
     const int blocks = std::max(1, static_cast<int>(std::cbrt(shape.cells / 5.0)));
-    voro::container con(b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, blocks, blocks * 2, blocks, false,
-                        false, false, 8);
+    voro::container con(b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, blocks, blocks * 2, blocks,
+                        false, false, false, 8);
     const glm::dvec3 centre = (b.min + b.max) * 0.5;
     voro::wall_cylinder wall(centre.x, centre.y, centre.z, 0.0, 1.0, 0.0, 0.5 * std::min(size.x, size.z));
     if (shape.kind == VoronoiShape::Kind::Cylinder) con.add_wall(wall);
@@ -83,12 +83,14 @@ std::vector<Piece> voronoiCut(const VoronoiShape& shape, std::uint64_t seed) {
             Cell cell;
             std::vector<double> v;
             c.vertices(x, y, z, v);
-            for (size_t i = 0; i + 2 < v.size(); i += 3) cell.piece.vertices.emplace_back(v[i], v[i + 1], v[i + 2]);
+            for (size_t i = 0; i + 2 < v.size(); i += 3)
+                cell.piece.vertices.emplace_back(v[i], v[i + 1], v[i + 2]);
             std::vector<int> fv;
             c.face_vertices(fv);
             for (size_t i = 0; i < fv.size();) {
                 const int n = fv[i++];
-                std::vector<int> face(fv.begin() + static_cast<long>(i), fv.begin() + static_cast<long>(i) + n);
+                std::vector<int> face(fv.begin() + static_cast<long>(i),
+                                      fv.begin() + static_cast<long>(i) + n);
                 i += static_cast<size_t>(n);
                 cell.piece.faces.push_back(std::move(face));
             }

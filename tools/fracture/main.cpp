@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     std::vector<fs::path> recipes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (a == "--seed" && i + 1 < argc) seed = std::stoull(argv[++i]);
-        else recipes.emplace_back(a);
+        if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--seed" && i + 1 < argc)
+            seed = std::stoull(argv[++i]);
+        else
+            recipes.emplace_back(a);
     }
     if (assets.empty() || recipes.empty()) {
         std::cerr << "usage: digsite_fracture --assets DIR [--seed N] RECIPE.json...\n";
@@ -33,14 +36,18 @@ int main(int argc, char** argv) {
             const nlohmann::json recipe = nlohmann::json::parse(in);
             const fracture::CutStructure cut = fracture::cutFromRecipe(recipe, seed);
             const std::string meshFile = "generated/demolition/" + cut.name + ".json";
-            const fracture::StructureFiles files = fracture::writeStructure(cut.pieces, cut.look, meshFile, recipe);
+            const fracture::StructureFiles files =
+                fracture::writeStructure(cut.pieces, cut.look, meshFile, recipe);
             fs::create_directories(assets / "generated/demolition");
             fs::create_directories(assets / "prefabs/demolition");
             std::ofstream(assets / meshFile) << files.meshes.dump() << "\n";
-            std::ofstream(assets / "prefabs/demolition" / (cut.name + ".json")) << files.prefab.dump(1) << "\n";
+            std::ofstream(assets / "prefabs/demolition" / (cut.name + ".json"))
+                << files.prefab.dump(1) << "\n";
             int supports = 0;
-            for (const fracture::Piece& p : cut.pieces) supports += p.support ? 1 : 0;
-            std::cout << cut.name << ": " << cut.pieces.size() << " chunks, " << supports << " on the ground\n";
+            for (const fracture::Piece& p : cut.pieces)
+                supports += p.support ? 1 : 0;
+            std::cout << cut.name << ": " << cut.pieces.size() << " chunks, " << supports
+                      << " on the ground\n";
         } catch (const std::exception& e) {
             std::cerr << file.string() << ": " << e.what() << "\n";
             return 2;
