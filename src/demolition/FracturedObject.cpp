@@ -96,12 +96,11 @@ void FracturedObject::breakFromHit(FracturedChunk& hit, CollisionInfo& record, f
     std::vector<FracturedChunk*> spread = breakSpread(hit);
     hit.DetachFromObject(true);
     const glm::vec3 point = record.collisionInfo.points[0].point;
-    const Ref<FracturedChunk> hitRef(&hit);
     for (FracturedChunk* chunk : spread) {
         record.chunk = chunk;
         record.bIsMain = false;
         record.bCancelCollisionEvent = false;
-        if (chunk != hitRef.get()) reportHit(record);
+        if (chunk != &hit) reportHit(record);
         if (record.bCancelCollisionEvent) continue;
         chunk->DetachFromObject(true);
         if (RigidBody* rb = chunk->body(); rb && chunk->IsDetachedChunk)
