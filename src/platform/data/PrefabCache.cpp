@@ -9,6 +9,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/SceneLoader.h"
 
 namespace dig {
@@ -43,7 +44,7 @@ const PrefabFile& PrefabCache::get(const std::string& relative, const std::strin
     if (assets.empty()) refuse("a runtime with an assets folder to find prefabs in");
     const fs::path full = assets / rel.lexically_normal();
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) refuse("an existing prefab file (\"" + relative + "\" is not one)");
+    if (!fs::is_regular_file(full, ec)) refuse("an existing prefab file (" + quoteText(relative) + " is not one)");
     // A link inside the assets folder must not lead data out of it.
     const fs::path real = fs::canonical(full, ec);
     const fs::path base = fs::canonical(assets, ec);
@@ -52,7 +53,7 @@ const PrefabFile& PrefabCache::get(const std::string& relative, const std::strin
     std::ifstream in(full, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) refuse("a readable prefab file (\"" + relative + "\")");
+    if (!in) refuse("a readable prefab file (" + quoteText(relative) + ")");
     auto made = std::make_unique<PrefabFile>();
     made->key = key;
     made->file = full.string();
