@@ -64,7 +64,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                 if (!at || *at < 0.0 || *at > kLongestRun)
                     throw CLI::ValidationError("--screenshot-at",
                                                fmt::format("{} is not a number of seconds from 0 to {}", v[i], kLongestRun));
-                out.screenshots.emplace_back(*at, v[i + 1]);
+                // Pictures go only into a folder that exists; none is made for them.
+                const std::filesystem::path file(v[i + 1]);
+                std::error_code ec;
+                if (file.filename().empty() ||
+                    !std::filesystem::is_directory(file.has_parent_path() ? file.parent_path() : ".", ec))
+                    throw CLI::ValidationError("--screenshot-at",
+                                               fmt::format("{} is not a file in a folder that exists", v[i + 1]));
+                out.screenshots.emplace_back(*at, file);
             }
         },
         "SECONDS FILE: save a screenshot (window runs; repeatable)");

@@ -36,6 +36,8 @@ cli_case "screenshot time not a number" --run-for 1 --screenshot-at abc "$work/x
 cli_case "screenshot time too large for a double" --run-for 1 --screenshot-at 1e999 "$work/x.png"
 cli_case "screenshot time nan" --run-for 1 --screenshot-at nan "$work/x.png"
 cli_case "screenshot without a file" --run-for 1 --screenshot-at 1
+cli_case "screenshot into a folder that does not exist" --run-for 1 --screenshot-at 0.5 "$work/none/deeper/x.png"
+if [ -e "$work/none" ]; then echo "a screenshot made a folder"; exit 1; fi
 cli_case "second screenshot without a file" --run-for 1 --screenshot-at 0.5 "$work/x.png" --screenshot-at 1
 cli_case "run-for nan" --run-for nan
 cli_case "run-for inf" --run-for inf

@@ -19,7 +19,7 @@ Log::~Log() { flush(); }
 
 bool Log::toFile(const std::string& path) {
     auto sink = std::make_unique<FileSink>();
-    sink->file = std::fopen(path.c_str(), "w");
+    sink->file = std::fopen(path.c_str(), "we"); // "e": programs the game starts do not inherit it
     if (!sink->file) return false;
     file_ = std::move(sink);
     return true;
