@@ -75,9 +75,11 @@ Value valueOf(const nlohmann::json& j, Runtime& rt) {
 } // namespace
 
 void InputScript::load(const std::filesystem::path& file) {
+    // Checked before opening: opening a pipe would wait for a writer forever.
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string(), "", "a readable input script");
     std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string(), "", "a readable input script");
+    if (!in) throw LoadError(file.string(), "", "a readable input script");
     std::ostringstream text;
     text << in.rdbuf();
     // The scene loader's reader: line and column for bad JSON, repeated keys refused.
@@ -97,7 +99,7 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
             if (!ok) throw LoadError(fileName, at + (key.empty() ? "" : "/" + key), what);
         };
         need(e.is_object(), "", "an event object");
-        need(e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime), "at", "a time in seconds (number >= 0)");
+        need(e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime), "at", "a time in seconds (a number from 0 to 1e9)");
         Event ev;
         ev.at = e["at"].get<double>();
         const char* action = nullptr;
@@ -118,7 +120,7 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
             need(e[ev.action].is_string(), ev.action, "an object path");
             ev.name = e[ev.action].get<std::string>();
             if (ev.action == "hold" && e.contains("for")) {
-                need(isNumberIn(e["for"], 0.0, kLatestTime), "for", "seconds (number >= 0)");
+                need(isNumberIn(e["for"], 0.0, kLatestTime), "for", "seconds (a number from 0 to 1e9)");
                 Event up;
                 up.at = ev.at + e["for"].get<double>();
                 up.action = "release";
