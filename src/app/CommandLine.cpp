@@ -45,7 +45,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--assets", out.assets, "assets folder (scenes/, prefabs/)");
     app.add_option("--data-dir", out.dataDir, "where the saved progress lives");
     app.add_option("--scene", out.scene, "start at this scene instead of the first in build order");
-    app.add_option("--run-for", out.runFor, "stop after this many seconds of play (frames times the frame time; headless default 10)")
+    app.add_option("--run-for", out.runFor,
+                   "stop after this many seconds of play (frames times the frame time; headless default 10)")
         ->check(secondsIn(0.0, kLongestRun));
     app.add_option("--fixed-dt", out.fixedDt, "frame time of a headless run, seconds")
         ->check(secondsIn(kShortestFrame, kLongestFrame));
@@ -58,19 +59,21 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     auto* shot = app.add_option_function<std::vector<std::string>>(
         "--screenshot-at",
         [&out](const std::vector<std::string>& v) {
-            if (v.size() % 2 != 0) throw CLI::ValidationError("--screenshot-at", "needs SECONDS FILE, a file after every time");
+            if (v.size() % 2 != 0)
+                throw CLI::ValidationError("--screenshot-at", "needs SECONDS FILE, a file after every time");
             for (size_t i = 0; i < v.size(); i += 2) {
                 const auto at = finiteNumber(v[i]);
                 if (!at || *at < 0.0 || *at > kLongestRun)
-                    throw CLI::ValidationError("--screenshot-at",
-                                               fmt::format("{} is not a number of seconds from 0 to {}", v[i], kLongestRun));
+                    throw CLI::ValidationError(
+                        "--screenshot-at",
+                        fmt::format("{} is not a number of seconds from 0 to {}", v[i], kLongestRun));
                 // Pictures go only into a folder that exists; none is made for them.
                 const std::filesystem::path file(v[i + 1]);
                 std::error_code ec;
                 if (file.filename().empty() ||
                     !std::filesystem::is_directory(file.has_parent_path() ? file.parent_path() : ".", ec))
-                    throw CLI::ValidationError("--screenshot-at",
-                                               fmt::format("{} is not a file in a folder that exists", v[i + 1]));
+                    throw CLI::ValidationError(
+                        "--screenshot-at", fmt::format("{} is not a file in a folder that exists", v[i + 1]));
                 out.screenshots.emplace_back(*at, file);
             }
         },

@@ -28,7 +28,8 @@ constexpr double kSameTime = 1e-9;
 // Times past the longest run anyone can ask for are refused like negative ones.
 constexpr double kLatestTime = 1e9;
 
-constexpr std::array<const char*, 8> kActions = {"axis", "press", "hold", "release", "pointer", "key", "call", "store"};
+constexpr std::array<const char*, 8> kActions = {"axis",    "press", "hold", "release",
+                                                 "pointer", "key",   "call", "store"};
 
 // The keys an event of each action may hold.
 std::vector<std::string_view> keysOf(const std::string& action) {
@@ -39,12 +40,13 @@ std::vector<std::string_view> keysOf(const std::string& action) {
     return {"at", action};
 }
 
-void onlyKeys(const nlohmann::json& object, const std::string& at, const std::vector<std::string_view>& allowed,
-              const std::string& fileName) {
+void onlyKeys(const nlohmann::json& object, const std::string& at,
+              const std::vector<std::string_view>& allowed, const std::string& fileName) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
         std::string list;
-        for (std::string_view k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
+        for (std::string_view k : allowed)
+            list += (list.empty() ? "" : ", ") + std::string(k);
         throw LoadError(fileName, at + "/" + escapePointerSegment(key), "one of the keys " + list);
     }
 }
@@ -77,7 +79,8 @@ Value valueOf(const nlohmann::json& j, Runtime& rt) {
 void InputScript::load(const std::filesystem::path& file) {
     // Checked before opening: opening a pipe would wait for a writer forever.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string(), "", "a readable input script");
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw LoadError(file.string(), "", "a readable input script");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string(), "", "a readable input script");
     std::ostringstream text;
@@ -99,16 +102,19 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
             if (!ok) throw LoadError(fileName, at + (key.empty() ? "" : "/" + key), what);
         };
         need(e.is_object(), "", "an event object");
-        need(e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime), "at", "a time in seconds (a number from 0 to 1e9)");
+        need(e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime), "at",
+             "a time in seconds (a number from 0 to 1e9)");
         Event ev;
         ev.at = e["at"].get<double>();
         const char* action = nullptr;
         for (const char* name : kActions) {
             if (!e.contains(name)) continue;
-            if (action) need(false, name, std::string("one action per event (it has ") + action + " already)");
+            if (action)
+                need(false, name, std::string("one action per event (it has ") + action + " already)");
             action = name;
         }
-        if (!action) throw LoadError(fileName, at, "one of axis, press, hold, release, pointer, key, call, store");
+        if (!action)
+            throw LoadError(fileName, at, "one of axis, press, hold, release, pointer, key, call, store");
         ev.action = action;
         onlyKeys(e, at, keysOf(ev.action), fileName);
         if (ev.action == "axis") {
@@ -152,7 +158,8 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
             ev.call = c;
         } else {
             const auto& s = e["store"];
-            need(s.is_object() && s.contains("key") && s["key"].is_string(), "store", "{\"key\": name, \"value\": integer}");
+            need(s.is_object() && s.contains("key") && s["key"].is_string(), "store",
+                 "{\"key\": name, \"value\": integer}");
             onlyKeys(s, at + "/store", {"key", "value"}, fileName);
             need(s.contains("value") && isInt(s["value"]), "store/value",
                  "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));

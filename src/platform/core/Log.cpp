@@ -56,6 +56,8 @@ void Log::flush() {
     if (file_ && std::fflush(file_->file) != 0) file_->failed = true;
 }
 
-bool Log::fileFailed() const { return file_ && file_->failed; }
+bool Log::fileFailed() const {
+    return file_ && file_->failed;
+}
 
 } // namespace dig

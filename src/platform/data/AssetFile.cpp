@@ -15,7 +15,9 @@ bool isWithin(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-AssetFile fault(AssetFileFault f) { return {{}, f}; }
+AssetFile fault(AssetFileFault f) {
+    return {{}, f};
+}
 } // namespace
 
 AssetFile resolveAssetFile(const fs::path& assets, std::string_view relative) {
@@ -37,13 +39,20 @@ AssetFile resolveAssetFile(const fs::path& assets, std::string_view relative) {
 
 std::string_view expectedInstead(AssetFileFault f) {
     switch (f) {
-    case AssetFileFault::None: return "";
-    case AssetFileFault::Empty: return "a file name";
-    case AssetFileFault::Absolute: return "a path inside the assets folder (not an absolute path)";
-    case AssetFileFault::ParentStep: return "a path inside the assets folder (no \"..\")";
-    case AssetFileFault::Missing: return "an existing file";
-    case AssetFileFault::LeavesAssets: return "a file inside the assets folder (not a link leading out of it)";
-    case AssetFileFault::NotRegular: return "a regular file (not a folder, pipe or device)";
+    case AssetFileFault::None:
+        return "";
+    case AssetFileFault::Empty:
+        return "a file name";
+    case AssetFileFault::Absolute:
+        return "a path inside the assets folder (not an absolute path)";
+    case AssetFileFault::ParentStep:
+        return "a path inside the assets folder (no \"..\")";
+    case AssetFileFault::Missing:
+        return "an existing file";
+    case AssetFileFault::LeavesAssets:
+        return "a file inside the assets folder (not a link leading out of it)";
+    case AssetFileFault::NotRegular:
+        return "a regular file (not a folder, pipe or device)";
     }
     return "";
 }

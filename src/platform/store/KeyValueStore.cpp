@@ -293,26 +293,30 @@ void KeyValueStore::startOverWithHeldValues(const std::string& why) {
     const OpenResult opened = openAndLoad(error);
     values_ = std::move(held);
     pending_.clear();
-    for (const auto& [key, value] : values_) pending_.emplace(key, value);
+    for (const auto& [key, value] : values_)
+        pending_.emplace(key, value);
     clearAllPending_ = true; // the fresh file holds exactly what the run holds
     if (opened != OpenResult::Ok) {
         close();
-        log_.write(fmt::format("Key-value store {} is damaged ({}); moved it to {}, but a fresh store could not "
-                               "be opened ({}); progress will not be saved this run",
-                               file_.string(), why, aside.string(), error));
+        log_.write(
+            fmt::format("Key-value store {} is damaged ({}); moved it to {}, but a fresh store could not "
+                        "be opened ({}); progress will not be saved this run",
+                        file_.string(), why, aside.string(), error));
         return;
     }
     if (!commitPending(error)) {
-        log_.write(fmt::format("Key-value store {} is damaged ({}); moved it to {}, but the fresh store could not "
-                               "be saved ({}); will try again at the next save",
-                               file_.string(), why, aside.string(), error));
+        log_.write(
+            fmt::format("Key-value store {} is damaged ({}); moved it to {}, but the fresh store could not "
+                        "be saved ({}); will try again at the next save",
+                        file_.string(), why, aside.string(), error));
         return;
     }
     pending_.clear();
     clearAllPending_ = false;
-    log_.write(fmt::format("Key-value store {} is damaged ({}); moved it to {} and saved this run's values in a "
-                           "fresh store",
-                           file_.string(), why, aside.string()));
+    log_.write(
+        fmt::format("Key-value store {} is damaged ({}); moved it to {} and saved this run's values in a "
+                    "fresh store",
+                    file_.string(), why, aside.string()));
 }
 
 std::filesystem::path KeyValueStore::moveAside() {

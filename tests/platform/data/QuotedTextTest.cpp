@@ -22,24 +22,29 @@ struct Quoting {
 
 class QuoteText : public ::testing::TestWithParam<Quoting> {};
 
-TEST_P(QuoteText, EscapesAndCuts) { EXPECT_EQ(quoteText(GetParam().text), GetParam().quoted); }
+TEST_P(QuoteText, EscapesAndCuts) {
+    EXPECT_EQ(quoteText(GetParam().text), GetParam().quoted);
+}
 
 const std::string eighty(80, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuoteText,
     ::testing::Values(Quoting{"Plain", "crate", "\"crate\""},
-                      Quoting{"NulNewlineTabAndEscape", std::string("a\0b\nc\td\x1b", 8), "\"a\\u0000b\\nc\\td\\u001b\""},
+                      Quoting{"NulNewlineTabAndEscape", std::string("a\0b\nc\td\x1b", 8),
+                              "\"a\\u0000b\\nc\\td\\u001b\""},
                       Quoting{"QuotesAndBackslashes", "say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
                       Quoting{"EightyBytesStayWhole", eighty, '"' + eighty + '"'},
                       Quoting{"LongerIsCut", eighty + "bcd", '"' + eighty + "...\""},
                       // "é" is two bytes: the cut falls before it, not in its middle.
-                      Quoting{"CutKeepsWholeCharacters", std::string(79, 'a') + "\xc3\xa9", '"' + std::string(79, 'a') + "...\""}),
+                      Quoting{"CutKeepsWholeCharacters", std::string(79, 'a') + "\xc3\xa9",
+                              '"' + std::string(79, 'a') + "...\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintablePointer, EscapesAndCutsEachSegmentAndKeepsTheRest) {
     EXPECT_EQ(printablePointer("/objects/0/a\nb"), "/objects/0/a\\nb");
-    EXPECT_EQ(printablePointer("/objects/" + std::string(200, 'k') + "/3"), "/objects/" + std::string(80, 'k') + ".../3");
+    EXPECT_EQ(printablePointer("/objects/" + std::string(200, 'k') + "/3"),
+              "/objects/" + std::string(80, 'k') + ".../3");
     EXPECT_EQ(printablePointer(""), "");
 }
 
@@ -53,7 +58,8 @@ class HostileLoadMessage : public ::testing::TestWithParam<HostileString> {};
 
 TEST_P(HostileLoadMessage, IsOneShortLineWithItsPointer) {
     test::TestRuntime t;
-    const std::string scene = R"({"objects": [{"name": "A", "components": [{"type": )" + GetParam().json + "}]}]}";
+    const std::string scene =
+        R"({"objects": [{"name": "A", "components": [{"type": )" + GetParam().json + "}]}]}";
     try {
         t.loadJson(scene);
         FAIL() << "loaded";
@@ -62,16 +68,18 @@ TEST_P(HostileLoadMessage, IsOneShortLineWithItsPointer) {
         EXPECT_THAT(what, EndsWith(" at /objects/0/components/0/type"));
         EXPECT_THAT(what, HasSubstr("a registered component type"));
         EXPECT_LT(what.size(), 400u);
-        EXPECT_TRUE(std::none_of(what.begin(), what.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
-            << what;
+        EXPECT_TRUE(std::none_of(what.begin(), what.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20;
+        })) << what;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SceneLoader, HostileLoadMessage,
-    ::testing::Values(HostileString{"Nul", R"("Crane\u0000Hook")"}, HostileString{"Newline", R"("Crane\nHook")"},
-                      HostileString{"OneMebibyte", '"' + std::string(1 << 20, 'x') + '"'}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SceneLoader, HostileLoadMessage,
+                         ::testing::Values(HostileString{"Nul", R"("Crane\u0000Hook")"},
+                                           HostileString{"Newline", R"("Crane\nHook")"},
+                                           HostileString{"OneMebibyte",
+                                                         '"' + std::string(1 << 20, 'x') + '"'}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileLoadMessage, RepeatedKeyWithANewlineKeepsThePointerOnOneLine) {
     test::TestRuntime t;

@@ -213,14 +213,17 @@ void writeFailsAsDamaged(const fs::path& file) {
     };
     const int kvRoot = rootOf("kv");
     const int spareRoot = rootOf("spare");
-    const std::string swap = "PRAGMA writable_schema=ON;"
-                             "UPDATE sqlite_master SET rootpage = " + std::to_string(spareRoot) + " WHERE name = 'kv';"
-                             "UPDATE sqlite_master SET rootpage = " + std::to_string(kvRoot) + " WHERE name = 'spare';"
-                             "PRAGMA writable_schema=OFF;";
+    const auto setRoot = [](const char* table, int root) {
+        return "UPDATE sqlite_master SET rootpage = " + std::to_string(root) + " WHERE name = '" + table +
+               "';";
+    };
+    const std::string swap = "PRAGMA writable_schema=ON;" + setRoot("kv", spareRoot) +
+                             setRoot("spare", kvRoot) + "PRAGMA writable_schema=OFF;";
     ASSERT_EQ(sqlite3_exec(db, swap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv(rowid, key, value) VALUES(7, 'coins', 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    const char* coins = "INSERT INTO kv(rowid, key, value) VALUES(7, 'coins', 5)";
+    ASSERT_EQ(sqlite3_exec(db, coins, nullptr, nullptr, nullptr), SQLITE_OK);
     const int rc = sqlite3_exec(db, "UPDATE kv SET value = 2 WHERE key = 'level'", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     ASSERT_NE(rc, SQLITE_OK) << "the crafted file takes writes";
