@@ -1,5 +1,5 @@
-# The interface font (copied into the build so a build tree runs as it is), the generated icon, install
-# rules for the game and its data, and a Debian package through CPack.
+# The interface font (copied into the build so a build tree runs as it is), the generated icon, the spoken
+# lines, install rules for the game and its data, and a Debian package through CPack.
 include(GNUInstallDirs)
 
 set(DIGSITE_FONT_DIR /usr/share/fonts/truetype/dejavu)
@@ -40,6 +40,8 @@ add_custom_command(OUTPUT ${DIGSITE_ICONS}
   DEPENDS digsite_icon
   COMMENT "Painting the game's icon")
 add_custom_target(digsite_icons ALL DEPENDS ${DIGSITE_ICONS})
+
+include(${CMAKE_SOURCE_DIR}/cmake/Voice.cmake)
 
 install(TARGETS digsite RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/assets

@@ -8,6 +8,7 @@ namespace dig {
 inline constexpr std::string_view kTutorialKey = "Tutorial";   ///< 1 once the tutorial is finished or skipped
 inline constexpr std::string_view kAgreedKey = "agreed";       ///< 1 once the privacy notice is accepted
 inline constexpr std::string_view kImageNameKey = "ImageName"; ///< number of the last screenshot saved
+inline constexpr std::string_view kVoiceKey = "voice";         ///< 0 once the player switched the voice off
 
 /// Value of `key` in the active store; `defaultValue` when absent or when no store is active.
 [[nodiscard]] int readStoredInt(std::string_view key, int defaultValue = 0);

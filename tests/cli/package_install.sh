@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packaging: `cmake --install` lays out a game that runs from where it was put, and `cpack -G DEB` makes a
-# package whose unpacked tree runs too (binary, assets, fonts, desktop entry, icons).
+# package whose unpacked tree runs too (binary, assets, fonts, voice clips, desktop entry, icons).
 set -euo pipefail
 bin="$1"
 build="$(cd "$(dirname "$bin")" && pwd)"
@@ -13,6 +13,10 @@ for f in bin/digsite share/applications/digsite.desktop share/icons/hicolor/256x
          share/digsite/fonts/interface-font.atlas; do
     [ -e "$work/prefix/$f" ] || { echo "install: $f is missing"; exit 1; }
 done
+# Every spoken line made in the build goes with the game.
+want="$(ls "$build/voice" | grep -c '^line-.*\.wav$')"
+have="$(ls "$work/prefix/share/digsite/voice" 2>/dev/null | grep -c '^line-.*\.wav$' || true)"
+[ "$want" -gt 0 ] && [ "$have" -eq "$want" ] || { echo "install: $have of $want voice clips"; exit 1; }
 grep -q '^Exec=digsite$' "$work/prefix/share/applications/digsite.desktop" || { echo "install: desktop entry"; exit 1; }
 "$work/prefix/bin/digsite" --headless --run-for 1 --data-dir "$work/data" >/dev/null || { echo "install: the installed game does not run"; exit 1; }
 
@@ -22,5 +26,6 @@ deb="$(ls "$work"/deb/digsite_*.deb)"
 control="$(dpkg-deb -I "$deb")"
 grep -q 'Depends:.*libsdl2' <<< "$control" || { echo "package: no library dependencies"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
+[ -n "$(ls "$work/root/usr/share/digsite/voice")" ] || { echo "package: no voice clips"; exit 1; }
 "$work/root/usr/bin/digsite" --headless --run-for 1 --data-dir "$work/data2" >/dev/null || { echo "package: the unpacked game does not run"; exit 1; }
 echo "package: $(basename "$deb") installs and runs"

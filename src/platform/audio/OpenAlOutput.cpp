@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/VoiceClips.h"
 #include "platform/core/Runtime.h"
 
 namespace dig {
@@ -57,11 +58,18 @@ void OpenAlOutput::setMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f
 unsigned OpenAlOutput::buffer(const std::string& clip) {
     if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
     ALuint b = 0;
-    if (auto made = ClipSynth::make(clip)) {
+    std::optional<SynthClip> made;
+    const SynthClip* samples = nullptr;
+    if (VoiceClips::isVoiceClip(clip)) {
+        samples = runtime().service<VoiceClips>().samples(clip);
+    } else if ((made = ClipSynth::make(clip))) {
+        samples = &*made;
+    }
+    if (samples) {
         alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, made->samples.data(),
-                     static_cast<ALsizei>(made->samples.size() * sizeof(std::int16_t)), made->sampleRate);
-        runtime().service<AudioSystem>().setClipLength(clip, made->seconds());
+        alBufferData(b, AL_FORMAT_MONO16, samples->samples.data(),
+                     static_cast<ALsizei>(samples->samples.size() * sizeof(std::int16_t)), samples->sampleRate);
+        runtime().service<AudioSystem>().setClipLength(clip, samples->seconds());
     } else {
         runtime().log().write("no sound for the clip " + clip);
     }

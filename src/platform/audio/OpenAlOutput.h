@@ -13,8 +13,8 @@ class AudioSource;
 
 /// Plays the audio model through OpenAL Soft: every AudioSource's clip (looped or once, volume, pitch,
 /// from its object's position when spatial), one-shots, the listener on the camera, the global pause.
-/// Clips come from the clip synthesiser. Without a sound device, and in headless runs, it stays silent
-/// and reports nothing.
+/// Clips come from the clip synthesiser, spoken lines from the voice folder. Without a sound device, and in
+/// headless runs, it stays silent and reports nothing.
 class OpenAlOutput : public Service {
 public:
     /// Opens the default sound device (none in headless runs); silent when there is none.

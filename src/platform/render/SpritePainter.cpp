@@ -155,6 +155,18 @@ float shield(glm::vec2 p) {
     return cut(unite(top, point), tick);
 }
 
+float speaker(glm::vec2 p) {
+    const float body = unite(box(p, {-0.52f, 0}, {0.16f, 0.2f}, 0.04f),
+                             triangle(p, {-0.5f, 0.0f}, {-0.05f, 0.5f}, {-0.05f, -0.5f}) - 0.03f);
+    return unite(body, unite(arc(p, {-0.1f, 0}, 0.32f, 0.07f, -0.8f, 0.8f), arc(p, {-0.1f, 0}, 0.6f, 0.07f, -0.8f, 0.8f)));
+}
+
+float speakerOff(glm::vec2 p) {
+    const float body = unite(box(p, {-0.52f, 0}, {0.16f, 0.2f}, 0.04f),
+                             triangle(p, {-0.5f, 0.0f}, {-0.05f, 0.5f}, {-0.05f, -0.5f}) - 0.03f);
+    return unite(body, unite(segment(p, {0.15f, -0.3f}, {0.65f, 0.3f}, 0.08f), segment(p, {0.15f, 0.3f}, {0.65f, -0.3f}, 0.08f)));
+}
+
 float exitDoor(glm::vec2 p) {
     const float frame = cut(box(p, {-0.2f, 0}, {0.42f, 0.72f}, 0.06f), box(p, {-0.2f, 0}, {0.28f, 0.58f}, 0.03f));
     const float arrow = unite(box(p, {0.32f, 0}, {0.3f, 0.1f}),
@@ -194,6 +206,8 @@ std::vector<IconDefinition> iconCatalogue() {
              return cut(circle(p, {0, 0}, 0.8f), unite(circle(p, {0, 0.38f}, 0.12f), box(p, {0, -0.15f}, {0.1f, 0.33f}, 0.04f)));
          }}},
         {"exit", {exitDoor}},
+        {"speaker", {speaker}},
+        {"speakerOff", {speakerOff}},
         {"shield", {shield}},
         {"trophy", {trophy}},
         {"plus", {[](glm::vec2 p) { return unite(box(p, {0, 0}, {0.6f, 0.15f}, 0.08f), box(p, {0, 0}, {0.15f, 0.6f}, 0.08f)); }}},
@@ -204,6 +218,7 @@ std::vector<IconDefinition> iconCatalogue() {
         {"grapple", {[](glm::vec2 p) { return grapple(p, 0.0f); }, [](glm::vec2 p) { return grapple(p, 1.0f); }}},
         {"simple", {[](glm::vec2 p) { return fourArrows(p, 0.35f); }, [](glm::vec2 p) { return fourArrows(p, 0.45f); }}},
     };
+    for (auto& machine : machineIconCatalogue()) icons.push_back(std::move(machine));
     return icons;
 }
 

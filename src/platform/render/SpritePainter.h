@@ -18,8 +18,11 @@ struct IconDefinition {
     bool shaded = false;
 };
 
-/// The catalogue of icons the sprite sheet paints.
+/// The catalogue of icons the sprite sheet paints (the machine pictures included).
 [[nodiscard]] std::vector<IconDefinition> iconCatalogue();
+/// Side views of the machines, for pictures of a job: "excavator", "dumpTruck", "mobileCrane",
+/// "frontLoader", "bulldozer", "mixerTruck".
+[[nodiscard]] std::vector<IconDefinition> machineIconCatalogue();
 
 namespace sdf {
 /// Disc of radius r at c.

@@ -12,7 +12,8 @@ TEST(SpriteSheet, KnowsEveryDocumentedName) {
                              "pause", "home", "replay", "next", "back", "arrowUp", "arrowDown", "arrowLeft",
                              "arrowRight", "rotateLeft", "rotateRight", "lock", "star", "starEmpty", "check", "cross",
                              "gear", "info", "exit", "shield", "trophy", "plus", "minus", "knob", "joystickBase",
-                             "hand", "grapple", "simple"})
+                             "hand", "grapple", "simple", "speaker", "speakerOff", "excavator", "dumpTruck",
+                             "mobileCrane", "frontLoader", "bulldozer", "mixerTruck"})
         EXPECT_NE(sheet.find(name), nullptr) << name;
     EXPECT_EQ(sheet.find("Play"), nullptr);
 }

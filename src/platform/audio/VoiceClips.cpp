@@ -1,0 +1,117 @@
+#include "platform/audio/VoiceClips.h"
+
+#include <cstdint>
+#include <fmt/format.h>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+namespace dig {
+
+namespace {
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// FNV-1a: small, and the same on every machine, so the build and the game name a line's file alike.
+std::uint64_t hashOf(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+} // namespace
+
+std::string VoiceClips::spokenText(std::string_view text) {
+    std::string out;
+    bool gap = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        if (isSpace(c)) {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out += ' ';
+        gap = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string VoiceClips::fileFor(std::string_view text) {
+    const std::string spoken = spokenText(text);
+    if (spoken.empty()) return {};
+    return fmt::format("line-{:016x}.wav", hashOf(spoken));
+}
+
+bool VoiceClips::isVoiceClip(std::string_view clip) {
+    return clip.starts_with(kClipPrefix);
+}
+
+std::filesystem::path VoiceClips::findFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    std::vector<std::filesystem::path> candidates;
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "voice");
+        candidates.push_back(exe.parent_path().parent_path() / "voice");
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "digsite" / "voice");
+    }
+    candidates.emplace_back("/usr/share/digsite/voice");
+    for (const auto& c : candidates)
+        if (std::filesystem::is_directory(c, ec)) return c;
+    return candidates.back();
+}
+
+void VoiceClips::setFolder(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    loaded_.clear();
+}
+
+const std::filesystem::path& VoiceClips::folder() {
+    if (!folder_) folder_ = findFolder();
+    return *folder_;
+}
+
+const SynthClip* VoiceClips::load(const std::string& file) {
+    if (auto it = loaded_.find(file); it != loaded_.end()) return it->second ? &*it->second : nullptr;
+    std::optional<SynthClip> clip;
+    const auto path = folder() / file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::string error;
+        clip = loadWavClip(path, error);
+        if (!clip) runtime().log().write(fmt::format("voice clip {} unreadable: {}", file, error));
+    }
+    auto& slot = loaded_[file];
+    slot = std::move(clip);
+    return slot ? &*slot : nullptr;
+}
+
+std::optional<std::string> VoiceClips::clipFor(std::string_view text) {
+    const std::string file = fileFor(text);
+    if (file.empty()) return std::nullopt;
+    const SynthClip* clip = load(file);
+    if (!clip) return std::nullopt;
+    std::string name = std::string(kClipPrefix) + file;
+    runtime().service<AudioSystem>().setClipLength(name, clip->seconds());
+    return name;
+}
+
+const SynthClip* VoiceClips::samples(std::string_view clip) {
+    if (!isVoiceClip(clip)) return nullptr;
+    return load(std::string(clip.substr(kClipPrefix.size())));
+}
+
+} // namespace dig
