@@ -46,6 +46,12 @@ bool applyRunOptions(Runtime& rt, const CommandLine& cmd) {
     return true;
 }
 
+bool logStillWriting(Runtime& rt, const CommandLine& cmd) {
+    if (!rt.log().fileFailed()) return true;
+    std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
+    return false;
+}
+
 int startFirstScene(Runtime& rt, const CommandLine& cmd) {
     rt.scenes().loadBuildOrder(cmd.assets);
     int first = 0;

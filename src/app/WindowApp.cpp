@@ -94,6 +94,7 @@ int run(const CommandLine& cmd, Window& window) {
             }
         rt.frame(static_cast<float>(dt));
         window.swap();
+        if (!logStillWriting(rt, cmd)) return 2;
         if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
         // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
         if (!window.vsyncWorks()) {

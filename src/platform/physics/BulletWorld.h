@@ -22,6 +22,9 @@ public:
     void refilter(btCollisionObject& o);
     /// The same for every object (after the layer matrix changed).
     void refilterAll();
+    /// Forgets every overlapping pair at once. Taking objects out one by one afterwards costs nothing per pair
+    /// (Bullet scans all pairs for each object it removes), so a whole world goes in linear time.
+    void dropAllPairs();
 
 private:
     PairFilter filter_;

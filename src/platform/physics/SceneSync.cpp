@@ -56,6 +56,7 @@ void refreshListens(ColliderEntry& c) {
 SceneSync::SceneSync(BulletWorld& bullet, Log& log) : bullet_(bullet), log_(log) {}
 
 SceneSync::~SceneSync() {
+    bullet_.dropAllPairs();
     for (auto& b : bodies_) takeOut(*b);
     for (auto& c : colliders_) removeStandalone(*c);
 }
@@ -98,15 +99,40 @@ BodyEntry& SceneSync::addBody(RigidBody& b) {
     e->layer = b.object().layer();
     bodies_.push_back(std::move(e));
     // Colliders on this object or below may now belong to it.
-    for (auto& c : colliders_) c->ownerDirty = true;
+    markSubtree(b.object());
     return *bodies_.back();
+}
+
+void SceneSync::markSubtree(const GameObject& root) {
+    std::vector<const Transform*> open{&root.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& comp : t->object().components())
+            if (const auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->entry) c->entry->ownerDirty = true;
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+}
+
+void SceneSync::setOwner(ColliderEntry& c, BodyEntry* owner) {
+    if (c.owner == owner) return;
+    if (BodyEntry* old = c.owner) {
+        ColliderEntry* last = old->members.back();
+        old->members[c.memberSlot] = last;
+        last->memberSlot = c.memberSlot;
+        old->members.pop_back();
+    }
+    c.owner = owner;
+    if (owner) {
+        c.memberSlot = owner->members.size();
+        owner->members.push_back(&c);
+    }
 }
 
 void SceneSync::bodyLeft(BodyEntry& e) {
     e.live = false;
     garbage_ = true;
-    for (auto& c : colliders_)
-        if (c->owner == &e) c->ownerDirty = true;
+    for (ColliderEntry* c : e.members) c->ownerDirty = true;
 }
 
 void SceneSync::bodyGone(BodyEntry& e) {
@@ -168,6 +194,7 @@ void SceneSync::collectGarbage() {
         if (c->owner) {
             takeOut(*c->owner);
             c->owner->structureDirty = true;
+            setOwner(*c, nullptr);
         }
         removeStandalone(*c);
     }
@@ -176,11 +203,11 @@ void SceneSync::collectGarbage() {
         if (b->live) continue;
         takeOut(*b);
         if (b->vehicle) b->vehicle->detachChassis();
-        for (auto& c : colliders_)
-            if (c->owner == b.get()) {
-                c->owner = nullptr;
-                c->ownerDirty = true;
-            }
+        for (ColliderEntry* c : b->members) {
+            c->owner = nullptr;
+            c->ownerDirty = true;
+        }
+        b->members.clear();
     }
     std::erase_if(bodies_, [](const std::unique_ptr<BodyEntry>& b) { return !b->live; });
 }
@@ -210,7 +237,7 @@ void SceneSync::placeColliders() {
                 if (want.body) want.body->structureDirty = true;
                 // Whatever it becomes, it comes back in with the right flags.
                 removeStandalone(c);
-                c.owner = want.body;
+                setOwner(c, want.body);
                 c.seenComponents = ~std::size_t(0);
                 c.trigger = trigger;
                 c.blocked = want.blocked;
@@ -307,10 +334,12 @@ void SceneSync::rebuild(BodyEntry& b) {
     const Transform& t = b.object->transform();
     b.solids.clear();
     b.triggers.clear();
-    for (auto& c : colliders_) {
-        if (!c->live || c->owner != &b) continue;
-        (c->trigger ? b.triggers : b.solids).push_back(c.get());
-    }
+    for (ColliderEntry* c : b.members)
+        if (c->live) (c->trigger ? b.triggers : b.solids).push_back(c);
+    // Compound children and rider order follow the order the colliders entered the world.
+    const auto byId = [](const ColliderEntry* x, const ColliderEntry* y) { return x->id < y->id; };
+    std::sort(b.solids.begin(), b.solids.end(), byId);
+    std::sort(b.triggers.begin(), b.triggers.end(), byId);
     const bool kinematic = body.isKinematic();
     // A body let go by code starts at rest, whatever its kinematic motion was.
     const bool released = b.rb && b.motion == Motion::Kinematic && !kinematic;

@@ -63,6 +63,10 @@ private:
     void removeStandalone(ColliderEntry& c);
     void setStandalonePose(ColliderEntry& c);
     void syncChildren(BodyEntry& b, bool all);
+    /// Moves a collider to another body's member list (or to none), in constant time.
+    static void setOwner(ColliderEntry& c, BodyEntry* owner);
+    /// Colliders on `o` or below it, whose owner a body on `o` may change.
+    static void markSubtree(const GameObject& o);
     struct Owner {
         BodyEntry* body = nullptr;
         bool blocked = false; ///< the nearest body is switched off: the collider waits for it
