@@ -43,7 +43,8 @@ std::unique_ptr<Runtime> makeTraffic(int cars) {
         f.pathToFollow = &path;
         f.speed = 6.0f;
         f.currentWayPointID = c % 8;
-        for (int w = 0; w < 4; ++w) s.createObject("Wheel", &car).addComponent<WheelMover>().X = true;
+        for (int w = 0; w < 4; ++w)
+            s.createObject("Wheel", &car).addComponent<WheelMover>().X = true;
     }
     GameObject& truck = s.createObject("DumpTruck");
     auto& loader = truck.addComponent<Loader>();
@@ -60,7 +61,8 @@ std::unique_ptr<Runtime> makeTraffic(int cars) {
 void TrafficStep(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     auto rt = makeTraffic(cars);
-    for (auto _ : state) rt->frame(kStep);
+    for (auto _ : state)
+        rt->frame(kStep);
     state.SetItemsProcessed(state.iterations());
     state.counters["cars"] = cars;
 }

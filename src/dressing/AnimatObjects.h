@@ -11,16 +11,16 @@ class MeshRenderer;
 /// `blinking` is on (it always ends on `mat1`), a pulse of a pointing area, and a bobbing marker.
 class AnimatObjects : public Component {
 public:
-    bool blinking = true;           ///< the blink loop runs while this is on
-    Ref<Material> mat1;             ///< normal look
-    Ref<Material> mat2;             ///< highlight
+    bool blinking = true;            ///< the blink loop runs while this is on
+    Ref<Material> mat1;              ///< normal look
+    Ref<Material> mat2;              ///< highlight
     bool animatPointingArea = false; ///< run the pulse
     Ref<GameObject> anayEmptyObject; ///< carried for the scene; unused
-    Ref<GameObject> animateArea;    ///< the pointing area that pulses
-    float animateValue = 0.8f;      ///< small uniform scale of the pulse
-    bool animatUpDown = false;      ///< run the bob
-    Ref<GameObject> animateObject;  ///< the object that bobs
-    float moveValue = 0.44f;        ///< top local height of the bob
+    Ref<GameObject> animateArea;     ///< the pointing area that pulses
+    float animateValue = 0.8f;       ///< small uniform scale of the pulse
+    bool animatUpDown = false;       ///< run the bob
+    Ref<GameObject> animateObject;   ///< the object that bobs
+    float moveValue = 0.44f;         ///< top local height of the bob
 
     void started() override;
 

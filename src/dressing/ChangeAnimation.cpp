@@ -7,10 +7,14 @@
 namespace dig {
 
 void ChangeAnimation::Anim(std::string animName) {
-    if (auto* animation = getComponent<Animation>()) animation->play(animName);
-    else runtime().log().write("ChangeAnimation: no Animation on " + object().path());
+    if (auto* animation = getComponent<Animation>())
+        animation->play(animName);
+    else
+        runtime().log().write("ChangeAnimation: no Animation on " + object().path());
 }
 
-DIG_REGISTER_TYPE(ChangeAnimation, t) { t.method("Anim", &ChangeAnimation::Anim); }
+DIG_REGISTER_TYPE(ChangeAnimation, t) {
+    t.method("Anim", &ChangeAnimation::Anim);
+}
 
 } // namespace dig

@@ -12,8 +12,12 @@ constexpr float kLiftFromHeight = 8.0f; // below this local height the object is
 constexpr float kLiftSpeed = 10.0f;     // units per second
 } // namespace
 
-void CollisionDetector::triggerEntered(Collider& other) { inside(other.object()); }
-void CollisionDetector::triggerStayed(Collider& other) { inside(other.object()); }
+void CollisionDetector::triggerEntered(Collider& other) {
+    inside(other.object());
+}
+void CollisionDetector::triggerStayed(Collider& other) {
+    inside(other.object());
+}
 
 void CollisionDetector::inside(GameObject& other) {
     if (other.name() != kLiftedName) return;
@@ -35,6 +39,8 @@ void CollisionDetector::frame() {
         t.translate({0.0f, kLiftSpeed * runtime().time().deltaTime(), 0.0f}, Space::Self);
 }
 
-DIG_REGISTER_TYPE(CollisionDetector, t) { (void)t; }
+DIG_REGISTER_TYPE(CollisionDetector, t) {
+    (void)t;
+}
 
 } // namespace dig

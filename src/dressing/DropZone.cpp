@@ -39,8 +39,10 @@ void DropZone::droppedOn(const PointerEvent& e) {
     }
     dragged->setActive(false);
     object().setActive(false);
-    if (auto* bar = runtime().findObjectOfType<ProgressBar>()) bar->Progress(kTaskDone);
-    else runtime().log().write("DropZone: the scene has no ProgressBar");
+    if (auto* bar = runtime().findObjectOfType<ProgressBar>())
+        bar->Progress(kTaskDone);
+    else
+        runtime().log().write("DropZone: the scene has no ProgressBar");
 }
 
 // The hand is an interface element: its x is the anchored position's.
@@ -55,22 +57,30 @@ void DropZone::AnimateHand() {
         if (RectTransform* rt = r.get()) rt->anchoredPosition.x = x;
     };
     TweenEngine& tweens = runtime().tweens();
-    tweens.value(rect->anchoredPosition.x, kHandRight, kHandSweepSeconds, setX, h).onComplete([self, setX, r] {
-        DropZone* me = self.get();
-        RectTransform* rt = r.get();
-        if (!me || !rt) return;
-        me->runtime().tweens().value(kHandStart, kHandStart, 0.0f, setX, &rt->object()).onComplete([self] {
-            DropZone* again = self.get();
-            if (!again) return;
-            if (++again->handAnimCount < kHandSweeps) again->AnimateHand();
-            else switchObject(*again, again->hand, false, "hand");
+    tweens.value(rect->anchoredPosition.x, kHandRight, kHandSweepSeconds, setX, h)
+        .onComplete([self, setX, r] {
+            DropZone* me = self.get();
+            RectTransform* rt = r.get();
+            if (!me || !rt) return;
+            me->runtime()
+                .tweens()
+                .value(kHandStart, kHandStart, 0.0f, setX, &rt->object())
+                .onComplete([self] {
+                    DropZone* again = self.get();
+                    if (!again) return;
+                    if (++again->handAnimCount < kHandSweeps)
+                        again->AnimateHand();
+                    else
+                        switchObject(*again, again->hand, false, "hand");
+                });
         });
-    });
 }
 
 void DropZone::Levelcomplete() {
-    if (auto* gm = runtime().findObjectOfType<GameManager>()) gm->LevelComplete();
-    else runtime().log().write("DropZone: the scene has no GameManager");
+    if (auto* gm = runtime().findObjectOfType<GameManager>())
+        gm->LevelComplete();
+    else
+        runtime().log().write("DropZone: the scene has no GameManager");
 }
 
 DIG_REGISTER_TYPE(DropZone, t) {

@@ -13,12 +13,12 @@ namespace dig {
 /// is only noted in `fieldname` and slides home.
 class DropZone : public Component, public PointerReceiver {
 public:
-    std::string fieldname;               ///< name of the last piece dropped here
-    Ref<GameObject> dragObj;             ///< the piece that belongs here (matched by name)
+    std::string fieldname;                ///< name of the last piece dropped here
+    Ref<GameObject> dragObj;              ///< the piece that belongs here (matched by name)
     std::vector<Ref<GameObject>> sprites; ///< carried for the scene; unused
-    Ref<GameObject> activeObject;        ///< the finished part
-    Ref<GameObject> hand;                ///< hint hand image
-    int handAnimCount = 0;               ///< hint sweeps done
+    Ref<GameObject> activeObject;         ///< the finished part
+    Ref<GameObject> hand;                 ///< hint hand image
+    int handAnimCount = 0;                ///< hint sweeps done
 
     void droppedOn(const PointerEvent& e) override;
 

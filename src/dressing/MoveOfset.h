@@ -6,7 +6,8 @@ namespace dig {
 
 class MeshRenderer;
 
-/// Scrolls the texture of its object's renderer along u at `scrollSpeed` texture widths per second of game time.
+/// Scrolls the texture of its object's renderer along u at `scrollSpeed` texture widths per second of game
+/// time.
 class MoveOfset : public Component {
 public:
     float scrollSpeed = 0.5f;

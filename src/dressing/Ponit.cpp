@@ -4,6 +4,8 @@
 
 namespace dig {
 
-DIG_REGISTER_TYPE(Ponit, t) { t.field("Assigned", &Ponit::Assigned); }
+DIG_REGISTER_TYPE(Ponit, t) {
+    t.field("Assigned", &Ponit::Assigned);
+}
 
 } // namespace dig

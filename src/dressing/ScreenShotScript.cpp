@@ -19,7 +19,9 @@ constexpr const char* kStopKey = "O";
 constexpr const char* kShotMethod = "TakeScreenShot";
 } // namespace
 
-void ScreenShotScript::started() { imageName = readStoredInt(kImageNameKey, 0); }
+void ScreenShotScript::started() {
+    imageName = readStoredInt(kImageNameKey, 0);
+}
 
 void ScreenShotScript::TakeScreenShot() {
     inScreenShot = true;

@@ -5,8 +5,12 @@
 
 namespace dig {
 
-void ondisable::switchedOff() { managerevent.invoke(runtime().log()); }
+void ondisable::switchedOff() {
+    managerevent.invoke(runtime().log());
+}
 
-DIG_REGISTER_TYPE(ondisable, t) { t.field("managerevent", &ondisable::managerevent); }
+DIG_REGISTER_TYPE(ondisable, t) {
+    t.field("managerevent", &ondisable::managerevent);
+}
 
 } // namespace dig

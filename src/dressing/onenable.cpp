@@ -5,8 +5,12 @@
 
 namespace dig {
 
-void onenable::switchedOn() { managerevent.invoke(runtime().log()); }
+void onenable::switchedOn() {
+    managerevent.invoke(runtime().log());
+}
 
-DIG_REGISTER_TYPE(onenable, t) { t.field("managerevent", &onenable::managerevent); }
+DIG_REGISTER_TYPE(onenable, t) {
+    t.field("managerevent", &onenable::managerevent);
+}
 
 } // namespace dig

@@ -5,8 +5,12 @@
 
 namespace dig {
 
-void onstart::started() { managerevent.invoke(runtime().log()); }
+void onstart::started() {
+    managerevent.invoke(runtime().log());
+}
 
-DIG_REGISTER_TYPE(onstart, t) { t.field("managerevent", &onstart::managerevent); }
+DIG_REGISTER_TYPE(onstart, t) {
+    t.field("managerevent", &onstart::managerevent);
+}
 
 } // namespace dig

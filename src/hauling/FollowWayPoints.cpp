@@ -19,7 +19,9 @@ glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
 }
 } // namespace
 
-void FollowWayPoints::started() { last_position = transform().position(); }
+void FollowWayPoints::started() {
+    last_position = transform().position();
+}
 
 void FollowWayPoints::frame() {
     WayPoints* path = report_.get(*this, pathToFollow, "pathToFollow");
@@ -45,7 +47,8 @@ void FollowWayPoints::frame() {
     const glm::quat facing = glm::dot(heading, heading) > 1e-12f
                                  ? glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0))
                                  : me.rotation();
-    me.setPositionAndRotation(moved, glm::slerp(me.rotation(), facing, std::clamp(rotationSpeed * dt, 0.0f, 1.0f)));
+    me.setPositionAndRotation(moved,
+                              glm::slerp(me.rotation(), facing, std::clamp(rotationSpeed * dt, 0.0f, 1.0f)));
     if (distance <= reachDistance) ++currentWayPointID;
     if (currentWayPointID >= static_cast<int>(points.size())) currentWayPointID = 0;
 }

@@ -12,8 +12,10 @@ void GenericParking::triggerEntered(Collider& other) {
     if (other.object().tag() != Tag) return;
     runtime().log().write("reached");
     if (fixrigidbody) {
-        if (RigidBody* body = car.get()) body->setKinematic(true);
-        else reportUnset(*this, "car");
+        if (RigidBody* body = car.get())
+            body->setKinematic(true);
+        else
+            reportUnset(*this, "car");
     }
     if (reached) return;
     reached = true;

@@ -13,12 +13,12 @@ class RigidBody;
 /// (when `fixrigidbody`) freezes the vehicle's body on every such entry.
 class GenericParking : public Component {
 public:
-    EventList completion;    ///< fired once, on the first matching entry
-    std::string Tag;         ///< tag the entering object must carry
+    EventList completion;      ///< fired once, on the first matching entry
+    std::string Tag;           ///< tag the entering object must carry
     bool fixrigidbody = false; ///< make `car` kinematic on arrival
-    Ref<RigidBody> car;      ///< the vehicle's body
-    Ref<GameObject> player;  ///< carried for the scene; unused
-    Ref<GameObject> levelPos; ///< carried for the scene; unused
+    Ref<RigidBody> car;        ///< the vehicle's body
+    Ref<GameObject> player;    ///< carried for the scene; unused
+    Ref<GameObject> levelPos;  ///< carried for the scene; unused
 
     void triggerEntered(Collider& other) override;
 

@@ -14,7 +14,8 @@ void setDriving(const Component& owner, GameObject* vehicle, bool on, std::strin
     if (!vehicle) return reportUnset(owner, field);
     auto* controller = vehicle->getComponent<VehicleController>();
     if (!controller) {
-        owner.runtime().log().write(owner.typeInfo().name + ": " + std::string(field) + " has no VehicleController");
+        owner.runtime().log().write(owner.typeInfo().name + ": " + std::string(field) +
+                                    " has no VehicleController");
         return;
     }
     controller->driverCanControl = on;

@@ -36,7 +36,9 @@ constexpr double kToTowerCraneSeconds = 1.5;
 constexpr double kCompleteSeconds = 90.0;
 } // namespace
 
-bool Loader::levelOne() { return Preferences::Instance()->Level() == kPillarLevel; }
+bool Loader::levelOne() {
+    return Preferences::Instance()->Level() == kPillarLevel;
+}
 
 void Loader::started() {
     if (levelOne()) switchObject(*this, level1Pillars, true, "level1Pillars");
@@ -48,11 +50,15 @@ void Loader::triggerEntered(Collider& other) {
     GameObject& marker = other.object();
     if (!marker.compareTag(kDestinationTag) || marker.destroyRequested()) return;
     runtime().destroy(marker);
-    if (auto* body = getComponent<RigidBody>()) body->setDrag(kStopDrag);
-    else runtime().log().write("Loader: no RigidBody on " + object().path());
+    if (auto* body = getComponent<RigidBody>())
+        body->setDrag(kStopDrag);
+    else
+        runtime().log().write("Loader: no RigidBody on " + object().path());
     if (!levelOne()) return;
-    if (auto* bar = runtime().findObjectOfType<ProgressBar>()) bar->Progress(kTaskDone);
-    else runtime().log().write("Loader: the scene has no ProgressBar");
+    if (auto* bar = runtime().findObjectOfType<ProgressBar>())
+        bar->Progress(kTaskDone);
+    else
+        runtime().log().write("Loader: the scene has no ProgressBar");
     startRoutine(WaitToMobileCrane());
 }
 
@@ -72,8 +78,10 @@ void Loader::UnloadLoader() {
 Routine Loader::WaitToEmpty() {
     co_await wait(kEmptyingSeconds);
     TweenEngine& tweens = runtime().tweens();
-    if (GameObject* door = trailerDoor.get()) tweens.rotateLocal(*door, kDoorShut, kTipSeconds);
-    else reportUnset(*this, "trailerDoor");
+    if (GameObject* door = trailerDoor.get())
+        tweens.rotateLocal(*door, kDoorShut, kTipSeconds);
+    else
+        reportUnset(*this, "trailerDoor");
     GameObject* body = trailer.get();
     if (!body) {
         reportUnset(*this, "trailer");
@@ -121,13 +129,21 @@ Routine Loader::SwitchToMobileTowerCrane() {
 
 Routine Loader::WaitTocomplete() {
     co_await wait(kCompleteSeconds);
-    if (auto* gm = runtime().findObjectOfType<GameManager>()) gm->LevelComplete();
-    else runtime().log().write("Loader: the scene has no GameManager");
+    if (auto* gm = runtime().findObjectOfType<GameManager>())
+        gm->LevelComplete();
+    else
+        runtime().log().write("Loader: the scene has no GameManager");
 }
 
-void Loader::startSwitchToMobileTowerCrane() { startRoutine(SwitchToMobileTowerCrane()); }
-void Loader::startSwitchToForklifter() { startRoutine(SwitchToForklifter()); }
-void Loader::startWaitTocomplete() { startRoutine(WaitTocomplete()); }
+void Loader::startSwitchToMobileTowerCrane() {
+    startRoutine(SwitchToMobileTowerCrane());
+}
+void Loader::startSwitchToForklifter() {
+    startRoutine(SwitchToForklifter());
+}
+void Loader::startWaitTocomplete() {
+    startRoutine(WaitTocomplete());
+}
 
 DIG_REGISTER_TYPE(Loader, t) {
     t.field("trailer", &Loader::trailer);

@@ -30,7 +30,9 @@ constexpr float kTruckTurnSeconds = 2.0f;
 constexpr float kTruckMoveSeconds = 1.0f;
 constexpr double kHandOverSeconds = 2.0;
 
-int level() { return Preferences::Instance()->Level(); }
+int level() {
+    return Preferences::Instance()->Level();
+}
 
 void disableBoxCollider(GameObject& load) {
     if (auto* box = load.getComponent<BoxCollider>()) box->setEnabled(false);
@@ -42,12 +44,15 @@ void PalletJack::started() {
     if (level() != kParkedLevel) return;
     if (GameObject* pose = level7Position.get())
         transform().setPositionAndRotation(pose->transform().position(), pose->transform().rotation());
-    else reportUnset(*this, "level7Position");
+    else
+        reportUnset(*this, "level7Position");
     handover::setDriving(*this, &object(), false, "pallet jack");
     object().setStatic(true);
 }
 
-void PalletJack::physicsStep() { moveForks(); }
+void PalletJack::physicsStep() {
+    moveForks();
+}
 
 // The limit is tested before the move, so the forks may pass it by one step; the flags stay set, and the
 // test repeats every step.
@@ -88,8 +93,12 @@ void PalletJack::Unload() {
     moveDown = true;
 }
 
-void PalletJack::triggerEntered(Collider& other) { inDropZone(other.object()); }
-void PalletJack::triggerStayed(Collider& other) { inDropZone(other.object()); }
+void PalletJack::triggerEntered(Collider& other) {
+    inDropZone(other.object());
+}
+void PalletJack::triggerStayed(Collider& other) {
+    inDropZone(other.object());
+}
 
 void PalletJack::inDropZone(const GameObject& other) {
     if (other.name() == kDropZoneName && !placed) switchObject(*this, btnUnload, true, "btnUnload");
@@ -125,9 +134,12 @@ void PalletJack::pick(GameObject& load) {
         GameObject* l = carried.get();
         if (!me || !l) return;
         handover::setDriving(*me, &me->object(), true, "pallet jack");
-        if (GameObject* forks = me->lifter.get()) l->transform().setParent(&forks->transform(), true);
-        else reportUnset(*me, "lifter");
-        if (Transform* arrow = l->transform().find(kLoadArrowName); arrow && arrow->parent() == &l->transform())
+        if (GameObject* forks = me->lifter.get())
+            l->transform().setParent(&forks->transform(), true);
+        else
+            reportUnset(*me, "lifter");
+        if (Transform* arrow = l->transform().find(kLoadArrowName);
+            arrow && arrow->parent() == &l->transform())
             arrow->object().setActive(false);
         me->placed = false;
         me->moveUp = true;
@@ -159,8 +171,10 @@ Routine PalletJack::SwitchToLoader() {
     switchObject(*this, freeRegCam, false, "freeRegCam");
     switchObject(*this, playerCam, true, "playerCam");
     if (GameObject* cam = playerCam.get()) {
-        if (auto* chase = cam->getComponent<ChaseCamera>()) chase->setTarget(loader.get());
-        else runtime().log().write("PalletJack: playerCam has no ChaseCamera");
+        if (auto* chase = cam->getComponent<ChaseCamera>())
+            chase->setTarget(loader.get());
+        else
+            runtime().log().write("PalletJack: playerCam has no ChaseCamera");
     }
     switchObject(*this, arrows, true, "arrows");
     handover::setDriving(*this, loader, true, "loader");

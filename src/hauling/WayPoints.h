@@ -13,7 +13,7 @@ namespace dig {
 class WayPoints : public Component {
 public:
     glm::vec4 rayColor{1.0f, 0.0f, 0.0f, 1.0f}; ///< colour of the path drawing in authoring tools
-    std::vector<Ref<GameObject>> paht_objs;      ///< the points, in order
+    std::vector<Ref<GameObject>> paht_objs;     ///< the points, in order
 
     /// The active descendants of this object, depth first, without the object itself.
     [[nodiscard]] std::vector<Ref<GameObject>> collectPoints() const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The hauling and dressing sample scenes played headless through their input scripts, twice each with
 # identical logs and state dumps: the pallet jack carries its load onto the dump truck, which takes over,
-# drives to its destination and tips; the traffic cars follow their loop past a gate; the picture puzzle
+# drives to its destination and tips; in level 1 the truck hands over to the mobile crane and the excavator;
+# the traffic cars follow their loop past a gate; the picture puzzle
 # is solved by finger drags.
 set -euo pipefail
 bin="$1"; src="$2"
@@ -37,10 +38,26 @@ assert fields["VehicleController"]["driverCanControl"], "the truck did not take 
 assert not {c["type"]: c["fields"] for c in objects["Yard/PalletJack"]["components"]}["VehicleController"]["driverCanControl"]
 PY
 
+play truck_chain 20
+need truck_chain " destination: DumpTruck entered" "truck_chain: the dump truck never reached its destination"
+# Level 1: the destination counts a task and hands over to the mobile crane; the tip hands over to the excavator.
+python3 - "$work/truck_chain-dump1.json" <<'PY'
+import json, sys
+objects = {o["path"]: o for s in json.load(open(sys.argv[1]))["scenes"] for o in s["objects"]}
+fields = lambda p: {c["type"]: c["fields"] for c in objects[p]["components"]}
+assert fields("Canvas/Progress")["ProgressBar"] is not None
+assert fields("MobileCrane")["VehicleController"]["driverCanControl"], "the mobile crane did not take over"
+assert fields("Excavator")["TrackedVehicleController"]["driverCanControl"], "the excavator did not take over"
+assert objects["Canvas/MobileCraneControls"]["activeSelf"] and objects["Canvas/ExcavatorControls"]["activeSelf"]
+assert objects["Activated"]["activeSelf"] and not objects["DumpTruck/Loader/Pillars"]["activeSelf"]
+assert not objects["DumpTruck"]["activeSelf"], "the truck stays on after its last hand-over"
+assert fields("Camera")["FollowCamera"]["anchor"] == "Excavator"
+PY
+
 play traffic 20
 [ "$(grep -c ' gate: Car[AB] entered' "$work/traffic-log1.txt")" -ge 3 ] || { echo "traffic: the cars did not come round"; exit 1; }
 need traffic " reached$" "traffic: the truck never reached its parking goal"
 
 play puzzle 12
 need puzzle " levelcomplete$" "puzzle: the picture was not finished"
-echo "hauling scenes: jack, truck hand-over, destination and tip; traffic loop; puzzle by drags; identical over two runs"
+echo "hauling scenes: jack, truck hand-over, destination and tip; level-1 truck chain; traffic loop; puzzle by drags; identical over two runs"

@@ -122,3 +122,34 @@ TEST(BrickWall, BricksFillTheWallAroundItsOpenings) {
 
 } // namespace
 } // namespace fracture
+
+namespace fracture {
+namespace {
+
+TEST(VoronoiBlock, AWindowCutThroughABlockLeavesNoChunkInItAndKeepsNeighboursPaired) {
+    const nlohmann::json r = {{"name", "block"},
+                              {"voronoi",
+                               {{"shape", "box"},
+                                {"min", {-2, 0, -0.2}},
+                                {"max", {2, 3, 0.2}},
+                                {"cells", 80},
+                                {"openings", {{{"min", {-0.6, 1.0, -0.5}}, {"max", {0.6, 2.0, 0.5}}}}}}}};
+    const CutStructure cut = cutFromRecipe(r, 3);
+    ASSERT_GT(cut.pieces.size(), 40u);
+    double volume = 0.0;
+    for (size_t i = 0; i < cut.pieces.size(); ++i) {
+        const Piece& p = cut.pieces[i];
+        volume += p.volume;
+        EXPECT_FALSE(p.centre.x > -0.6 && p.centre.x < 0.6 && p.centre.y > 1.0 && p.centre.y < 2.0) << i;
+        for (const Contact& c : p.neighbours) {
+            const auto& back = cut.pieces[static_cast<size_t>(c.other)].neighbours;
+            EXPECT_TRUE(std::any_of(back.begin(), back.end(),
+                                    [&](const Contact& b) { return b.other == static_cast<int>(i); }));
+        }
+    }
+    EXPECT_LT(volume, 4.0 * 3.0 * 0.4 - 0.2) << "the window is open";
+    EXPECT_GT(volume, 4.0 * 3.0 * 0.4 - 1.2 * 1.0 * 0.4 * 2.0) << "and not much more than the window is gone";
+}
+
+} // namespace
+} // namespace fracture

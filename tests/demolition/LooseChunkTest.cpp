@@ -109,6 +109,18 @@ TEST(LooseChunk, ReceiverSeesEveryChunkOfAHitAndMayKeepIt) {
     }
 }
 
+TEST(LooseChunk, AHookWithoutItsMethodIsSkippedWithOneLine) {
+    StructureSite site;
+    auto g = site.grid("Wall", 1, 3);
+    GameObject& ear = site.t.make("Ear");
+    g.structure->ChunkConnectionStrength = 1.0f;
+    g.structure->EventDetachCollisionCallMethod = "Nope";
+    g.structure->EventDetachCollisionCallObject = &ear;
+    g.at(0, 2).collisionEntered(StructureSite::hit(5.0f));
+    EXPECT_TRUE(g.at(0, 2).IsDetachedChunk);
+    EXPECT_EQ(site.t.log().count("FracturedObject: Ear has no method Nope"), 1);
+}
+
 TEST(LooseChunk, ABreakingHitSoundsAndRaisesDustOnce) {
     StructureSite site;
     auto g = site.grid("Wall", 1, 4);

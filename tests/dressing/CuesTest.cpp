@@ -6,8 +6,8 @@
 #include "dressing/AnimatObjects.h"
 #include "dressing/CollisionDetector.h"
 #include "dressing/MoveOfset.h"
-#include "dressing/onenable.h"
 #include "dressing/ondisable.h"
+#include "dressing/onenable.h"
 #include "dressing/onstart.h"
 #include "dressing/rotator.h"
 #include "earthworks/EarthworksSite.h"
@@ -24,7 +24,9 @@ public:
     void hit() { ++calls; }
 };
 
-DIG_REGISTER_TYPE(RelayCounter, t) { t.method("hit", &RelayCounter::hit); }
+DIG_REGISTER_TYPE(RelayCounter, t) {
+    t.method("hit", &RelayCounter::hit);
+}
 
 namespace {
 
@@ -111,7 +113,8 @@ TEST(Spinners, RotatorTumblesAtFifteenThirtyFortyFiveAndMoveOfsetScrollsU) {
     t.runtime().advanceFrames(1, 0.1f);
     GameObject& expected = t.make("Expected");
     expected.transform().rotate({1.5f, 3.0f, 4.5f}, Space::Self);
-    EXPECT_NEAR(std::abs(glm::dot(spinner.transform().rotation(), expected.transform().rotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(spinner.transform().rotation(), expected.transform().rotation())), 1.0f,
+                1e-5f);
     t.runtime().advanceFrames(9, 0.1f);
     EXPECT_NEAR(belt.getComponent<MeshRenderer>()->mainTextureOffset().x, 0.25f, 1e-4f);
     EXPECT_EQ(belt.getComponent<MeshRenderer>()->mainTextureOffset().y, 0.0f);
@@ -151,9 +154,12 @@ TEST(Relays, OnStartFiresOnceAndTheOthersOnEveryChange) {
     RelayCounter& disabled = t.make("Disabled").addComponent<RelayCounter>();
     GameObject& relay = t.make("Relay");
     relay.setActive(false);
-    relay.addComponent<onstart>().managerevent.add({Ref<GameObject>(&started.object()), "RelayCounter", "hit", "", {}});
-    relay.addComponent<onenable>().managerevent.add({Ref<GameObject>(&enabled.object()), "RelayCounter", "hit", "", {}});
-    relay.addComponent<ondisable>().managerevent.add({Ref<GameObject>(&disabled.object()), "RelayCounter", "hit", "", {}});
+    relay.addComponent<onstart>().managerevent.add(
+        {Ref<GameObject>(&started.object()), "RelayCounter", "hit", "", {}});
+    relay.addComponent<onenable>().managerevent.add(
+        {Ref<GameObject>(&enabled.object()), "RelayCounter", "hit", "", {}});
+    relay.addComponent<ondisable>().managerevent.add(
+        {Ref<GameObject>(&disabled.object()), "RelayCounter", "hit", "", {}});
     for (int i = 0; i < 3; ++i) {
         relay.setActive(true);
         t.frames(1);

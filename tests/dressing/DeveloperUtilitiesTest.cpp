@@ -21,8 +21,9 @@ namespace {
 constexpr float kStep = 0.02f; // one physics step per frame
 
 struct DataFolder {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("digsite-shots-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("digsite-shots-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
     ~DataFolder() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -52,7 +53,8 @@ struct Camera {
     }
     std::vector<std::string> requested() {
         std::vector<std::string> names;
-        for (const auto& r : t.runtime().service<ScreenCapture>().take()) names.push_back(r.file.filename().string());
+        for (const auto& r : t.runtime().service<ScreenCapture>().take())
+            names.push_back(r.file.filename().string());
         return names;
     }
 };
@@ -62,7 +64,8 @@ TEST(ScreenShots, NumbersGoOnAfterARestartAndEachReleaseIsSeenByTheFrameAndTheNe
     {
         Camera c(data.config());
         c.tap("F");
-        EXPECT_EQ(c.t.log().count("Taking Screen Shot"), 2) << "the frame and the next physics step see the release";
+        EXPECT_EQ(c.t.log().count("Taking Screen Shot"), 2)
+            << "the frame and the next physics step see the release";
         EXPECT_EQ(c.t.log().count("Done Screen Shot Capture"), 2);
         EXPECT_EQ(c.shots->lastImageNumber(), 2);
     }

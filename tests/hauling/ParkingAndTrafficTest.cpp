@@ -16,7 +16,9 @@ public:
     void fire() { ++fired; }
 };
 
-DIG_REGISTER_TYPE(ParkingCounter, t) { t.method("fire", &ParkingCounter::fire); }
+DIG_REGISTER_TYPE(ParkingCounter, t) {
+    t.method("fire", &ParkingCounter::fire);
+}
 
 namespace {
 

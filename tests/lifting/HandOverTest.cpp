@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lifting/FillPlace.h"
 #include "lifting/LiftingSite.h"
 #include "lifting/Mixture.h"
 #include "lifting/PumpFiller.h"
@@ -319,6 +320,40 @@ TEST(PumpFiller, LevelNineCallsTheCameraToThePumpElevenAndAHalfSecondsIn) {
     s.seconds(0.2);
     EXPECT_TRUE(s.pump->controlsParent.get()->activeSelf());
     EXPECT_EQ(s.camera->anchor.get(), s.pump->part2.get());
+}
+
+// The pump's detector passing over a place fills it once, however often it comes back.
+TEST(FillPlace, TheDetectorFillsEachPlaceOnceAndTheThirdCompletes) {
+    PumpSite s(7);
+    GameObject* detector = s.pump->collectionDetector.get();
+    s.kinematic(*detector);
+    detector->getComponent<BoxCollider>()->setEnabled(true);
+    std::vector<FillPlace*> places;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& place = s.box("Place" + std::to_string(i), {10.0f * static_cast<float>(i + 1), 0, 0}, {2, 1, 2}, true);
+        auto& fill = place.addComponent<FillPlace>();
+        fill.concrete = &s.off(s.make("Concrete", &place));
+        EventCall done;
+        done.target = &s.pump->object();
+        done.component = "PumpFiller";
+        done.method = "MissionDone";
+        fill.filled.add(done);
+        places.push_back(&fill);
+    }
+    s.steps(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 3; ++i) {
+            detector->transform().setPosition({10.0f * static_cast<float>(i + 1), 0, 0});
+            s.steps(3);
+            detector->transform().setPosition({0, 20, 0});
+            s.steps(2);
+            EXPECT_TRUE(places[static_cast<size_t>(i)]->isFilled());
+            EXPECT_TRUE(places[static_cast<size_t>(i)]->concrete.get()->activeSelf());
+        }
+    }
+    EXPECT_EQ(s.pump->filled(), 3) << "every place counted once";
+    s.steps(2);
+    EXPECT_TRUE(s.completed());
 }
 
 } // namespace

@@ -72,8 +72,9 @@ TEST(MobileCran, FallingToTheFixedHeightEndsTheRun) {
         LiftingSite s;
         MobileCran& crane = s.mobileCrane({0, y, 0});
         crane.object().getComponent<RigidBody>()->setUseGravity(false);
-        s.steps(2);
+        s.steps(5);
         EXPECT_EQ(s.gm->gameOverDeclared(), y <= -114.59f) << "y = " << y;
+        EXPECT_EQ(s.t.log().count("Game Over Fun"), y <= -114.59f ? 1 : 0) << "asked every step, ended once";
     }
 }
 
@@ -90,6 +91,8 @@ TEST(Cranes, TouchingDestroyerEndsTheRun) {
             crane.transform().setPosition({0, 0, 8});
             s.steps(2);
             EXPECT_EQ(s.gm->gameOverDeclared(), std::string(name) == "Destroyer") << name << (towerType ? " tower" : "");
+            s.steps(10); // staying in the trigger asks no more
+            EXPECT_EQ(s.t.log().count("Game Over Fun"), std::string(name) == "Destroyer" ? 1 : 0) << name;
         }
     }
 }

@@ -17,7 +17,9 @@ const AnimationClip* Animation::findClip(std::string_view name) const {
     return nullptr;
 }
 
-void Animation::play() { play(clip); }
+void Animation::play() {
+    play(clip);
+}
 
 void Animation::play(std::string_view name) {
     const AnimationClip* c = findClip(name);
@@ -41,7 +43,9 @@ void Animation::play(std::string_view name, bool loop) {
     apply(*c, 0.0f);
 }
 
-void Animation::stop() { playing_.clear(); }
+void Animation::stop() {
+    playing_.clear();
+}
 
 void Animation::frame() {
     if (playing_.empty()) return;
@@ -68,9 +72,15 @@ void Animation::apply(const AnimationClip& c, float at) {
         if (!t) continue;
         const glm::vec3 v = sampleTrack(track, at);
         switch (track.value) {
-        case AnimatedValue::Position: t->setLocalPosition(v); break;
-        case AnimatedValue::Rotation: t->setLocalEulerAngles(v); break;
-        case AnimatedValue::Scale: t->setLocalScale(v); break;
+        case AnimatedValue::Position:
+            t->setLocalPosition(v);
+            break;
+        case AnimatedValue::Rotation:
+            t->setLocalEulerAngles(v);
+            break;
+        case AnimatedValue::Scale:
+            t->setLocalScale(v);
+            break;
         }
     }
 }

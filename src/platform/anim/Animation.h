@@ -13,8 +13,8 @@ namespace dig {
 class Animation : public Component {
 public:
     std::vector<AnimationClip> clips;
-    std::string clip;          ///< the clip `play()` starts; scene data may name one to play on start
-    bool playOnStart = false;  ///< play `clip` when the object starts
+    std::string clip;         ///< the clip `play()` starts; scene data may name one to play on start
+    bool playOnStart = false; ///< play `clip` when the object starts
 
     void started() override;
     void frame() override;

@@ -12,9 +12,12 @@ namespace {
 
 const char* valueName(AnimatedValue v) {
     switch (v) {
-    case AnimatedValue::Position: return "position";
-    case AnimatedValue::Rotation: return "rotation";
-    case AnimatedValue::Scale: return "scale";
+    case AnimatedValue::Position:
+        return "position";
+    case AnimatedValue::Rotation:
+        return "rotation";
+    case AnimatedValue::Scale:
+        return "scale";
     }
     return "position";
 }
@@ -23,7 +26,8 @@ void onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, 
     for (const auto& [key, value] : j.items()) {
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
             std::string list;
-            for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+            for (const char* k : keys)
+                list += (list.empty() ? "" : ", ") + std::string(k);
             c.push(key);
             c.fail("one of " + list);
         }
@@ -31,7 +35,8 @@ void onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, 
 }
 
 void readKey(AnimationKey& k, const nlohmann::json& j, ReadContext& c) {
-    if (!j.is_object() || !j.contains("time") || !j.contains("value")) c.fail("a key {\"time\": t, \"value\": [x, y, z]}");
+    if (!j.is_object() || !j.contains("time") || !j.contains("value"))
+        c.fail("a key {\"time\": t, \"value\": [x, y, z]}");
     onlyKeys(j, {"time", "value"}, c);
     c.push("time");
     FieldTraits<float>::read(k.time, j["time"], c);
@@ -53,14 +58,19 @@ void readTrack(AnimationTrack& t, const nlohmann::json& j, ReadContext& c) {
     if (j.contains("value")) {
         c.push("value");
         const auto& v = j["value"];
-        if (v == "position") t.value = AnimatedValue::Position;
-        else if (v == "rotation") t.value = AnimatedValue::Rotation;
-        else if (v == "scale") t.value = AnimatedValue::Scale;
-        else c.fail("\"position\", \"rotation\" or \"scale\"");
+        if (v == "position")
+            t.value = AnimatedValue::Position;
+        else if (v == "rotation")
+            t.value = AnimatedValue::Rotation;
+        else if (v == "scale")
+            t.value = AnimatedValue::Scale;
+        else
+            c.fail("\"position\", \"rotation\" or \"scale\"");
         c.pop();
     }
     c.push("keys");
-    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) c.fail("an array of at least one key");
+    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
+        c.fail("an array of at least one key");
     const auto& keys = j["keys"];
     t.keys.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {

@@ -19,7 +19,7 @@ struct AnimationKey {
 
 /// The keys of one value of one object, in time order.
 struct AnimationTrack {
-    std::string path;         ///< object under the animated object ("Legs/Left"); "" for the object itself
+    std::string path; ///< object under the animated object ("Legs/Left"); "" for the object itself
     AnimatedValue value = AnimatedValue::Position;
     std::vector<AnimationKey> keys;
 };

@@ -42,8 +42,9 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
         return !isAtOrUnder(ownerObject(o), self);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the capsule moves away from (it starts touching it) does not stop it.
         if (n.dot(direction) >= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);

@@ -10,11 +10,11 @@ namespace dig {
 /// short of what it meets and slides along it. It pushes nothing and falls only as the caller moves it down.
 class CharacterMover : public Component {
 public:
-    float radius = 0.35f;            ///< metres
-    float height = 1.6f;             ///< metres, round ends included (at least 2 × radius)
+    float radius = 0.35f;               ///< metres
+    float height = 1.6f;                ///< metres, round ends included (at least 2 × radius)
     glm::vec3 center{0.0f, 0.8f, 0.0f}; ///< capsule centre from the object's origin, metres
-    float skinWidth = 0.02f;         ///< gap kept to surfaces, metres
-    float maxSlope = 45.0f;          ///< degrees; a surface no steeper than this is ground
+    float skinWidth = 0.02f;            ///< gap kept to surfaces, metres
+    float maxSlope = 45.0f;             ///< degrees; a surface no steeper than this is ground
 
     /// Moves by `offset` metres (world), sliding along surfaces; updates isGrounded().
     void move(glm::vec3 offset);

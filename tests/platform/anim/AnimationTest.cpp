@@ -66,7 +66,8 @@ TEST_F(Figure, SwitchingClipsStartsTheNewOneAtOnceAndUnknownNamesAreLogged) {
 
 TEST(AnimationData, KeysOutOfOrderAreALoadError) {
     test::TestRuntime t;
-    const std::string scene = R"({"name": "bad", "objects": [{"name": "A", "components": [{"type": "Animation",
+    const std::string scene =
+        R"({"name": "bad", "objects": [{"name": "A", "components": [{"type": "Animation",
       "clips": [{"name": "x", "tracks": [{"keys": [{"time": 1, "value": [0, 0, 0]}, {"time": 0.5, "value": [1, 1, 1]}]}]}]}]}]})";
     try {
         t.loadJson(scene);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace dig {
 namespace {

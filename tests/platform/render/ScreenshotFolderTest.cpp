@@ -21,7 +21,8 @@ protected:
 };
 
 TEST_P(ScreenshotNames, OnlyPlainFileNamesGoIntoTheScreenshotsFolder) {
-    const auto data = std::filesystem::temp_directory_path() / ("digsite-shot-names-" + std::to_string(::getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("digsite-shot-names-" + std::to_string(::getpid()));
     RuntimeConfig c = test::TestRuntime::defaults();
     c.dataDir = data;
     auto t = std::make_unique<test::TestRuntime>(c);
@@ -48,13 +49,16 @@ void ScreenshotNames::run(test::TestRuntime& t, const std::filesystem::path& dat
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ScreenshotNames,
-    ::testing::Values(NameCase{"plain", "Image 7.png", true}, NameCase{"dotsInside", "..Image 1.png", true},
-                      NameCase{"parent", "../Image 1.png", false}, NameCase{"folder", "sub/Image 1.png", false},
-                      NameCase{"absolute", "/etc/Image 1.png", false}, NameCase{"backslash", "..\\Image 1.png", false},
-                      NameCase{"newline", "Image\n1.png", false}, NameCase{"empty", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ScreenshotNames,
+                         ::testing::Values(NameCase{"plain", "Image 7.png", true},
+                                           NameCase{"dotsInside", "..Image 1.png", true},
+                                           NameCase{"parent", "../Image 1.png", false},
+                                           NameCase{"folder", "sub/Image 1.png", false},
+                                           NameCase{"absolute", "/etc/Image 1.png", false},
+                                           NameCase{"backslash", "..\\Image 1.png", false},
+                                           NameCase{"newline", "Image\n1.png", false},
+                                           NameCase{"empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenshotFolder, ARunWithoutADataFolderRefusesScreenshots) {
     test::TestRuntime t;

@@ -47,7 +47,8 @@ struct Board : ::testing::Test {
         r.sizeDelta = {0, 0};
         t.runtime().service<UiInput>();
     }
-    GameObject& element(const std::string& name, glm::vec2 at, GameObject* parent = nullptr, bool image = true) {
+    GameObject& element(const std::string& name, glm::vec2 at, GameObject* parent = nullptr,
+                        bool image = true) {
         GameObject& o = t.make(name, parent ? parent : canvas);
         auto& r = o.addComponent<RectTransform>();
         r.anchoredPosition = at;
