@@ -14,6 +14,9 @@ constexpr double kLongestRun = 86400.0;
 // A headless frame from a thousandth of a second to the longest frame a window run takes.
 constexpr double kShortestFrame = 0.001;
 constexpr double kLongestFrame = 0.1;
+// A window from a small phone held sideways to an 8K screen.
+constexpr int kNarrowestWindow = 320, kWidestWindow = 7680;
+constexpr int kLowestWindow = 240, kTallestWindow = 4320;
 
 // Reads the whole text as a finite number; nan, inf and numbers too large for a double are refused.
 std::optional<double> finiteNumber(const std::string& text) {
@@ -36,6 +39,25 @@ CLI::Validator secondsIn(double lo, double hi) {
         },
         fmt::format("SECONDS in [{}, {}]", lo, hi));
 }
+
+// Reads "WxH" (whole numbers, nothing else) within the window limits.
+std::optional<std::pair<int, int>> windowSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || x > 5 || text.size() - x - 1 > 5)
+        return std::nullopt;
+    auto whole = [](std::string_view digits) {
+        int v = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    const int w = whole(std::string_view(text).substr(0, x)), h = whole(std::string_view(text).substr(x + 1));
+    if (w < kNarrowestWindow || w > kWidestWindow || h < kLowestWindow || h > kTallestWindow)
+        return std::nullopt;
+    return std::pair{w, h};
+}
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
@@ -56,6 +78,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--dump-state", out.dumpState, "write every object's state as JSON at the end");
     app.add_option("--seed", out.seed, "random seed");
     app.add_flag("--ad-placeholders", out.adPlaceholders, "draw labelled boxes where advertising would go");
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&out](const std::string& text) {
+               const auto size = windowSize(text);
+               if (!size)
+                   throw CLI::ValidationError("--window-size",
+                                              fmt::format("{} is not WIDTHxHEIGHT from {}x{} to {}x{}", text,
+                                                          kNarrowestWindow, kLowestWindow, kWidestWindow,
+                                                          kTallestWindow));
+               out.windowWidth = size->first;
+               out.windowHeight = size->second;
+           },
+           "WxH: open the window at this size in screen points (default 1280x720)")
+        ->allow_extra_args(false);
     auto* shot = app.add_option_function<std::vector<std::string>>(
         "--screenshot-at",
         [&out](const std::vector<std::string>& v) {

@@ -24,6 +24,8 @@ struct CommandLine {
     std::uint64_t seed = 1;
     std::vector<std::pair<double, std::filesystem::path>> screenshots;
     bool adPlaceholders = false;
+    int windowWidth = 1280; ///< window size in screen points (--window-size WxH)
+    int windowHeight = 720;
 };
 
 /// Parses argv; on --help or a bad argument prints and returns the exit code to leave with.

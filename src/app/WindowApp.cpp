@@ -138,6 +138,8 @@ int runWindow(const CommandLine& cmd) {
         return 1;
     }
     WindowSettings settings;
+    settings.width = cmd.windowWidth;
+    settings.height = cmd.windowHeight;
     auto opened = Window::open(settings);
     if (!opened.window) {
         std::fprintf(stderr, "digsite: cannot open the window: %s\n", opened.error.c_str());
