@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,35 @@ void BM_CraneSceneFrameWith50Logs(benchmark::State& state) {
     for (auto _ : state) site.rt.frame(kStep);
 }
 BENCHMARK(BM_CraneSceneFrameWith50Logs)->Unit(benchmark::kMicrosecond);
+
+// The shipped tower crane sample (every mesh, the controls, the loggers) in a headless frame of one physics
+// step, with slewing, trolley and rope all moving (turned round at their limits).
+void BM_TowerCraneSampleFrame(benchmark::State& state) {
+    RuntimeConfig config;
+    config.assetsDir = DIGSITE_SOURCE_ASSETS;
+    Runtime rt(config);
+    rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    auto entries = rt.scenes().buildOrder();
+    entries.push_back({"tower_crane", std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes/test/tower_crane.json"});
+    rt.scenes().setBuildOrder(entries);
+    rt.scenes().switchNow(rt.scenes().sceneCount() - 1);
+    auto* crane = rt.findObjectOfType<CranController>();
+    if (!crane) {
+        state.SkipWithError("the tower crane sample has no CranController");
+        return;
+    }
+    auto& axes = rt.service<InputAxes>();
+    float way = 1.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 400 == 0) way = -way;
+        axes.setAxis("SCranRotateHor", way);
+        axes.setAxis("SCranRotateVer", way);
+        crane->DownUpStat = static_cast<int>(way);
+        rt.frame(kStep);
+    }
+}
+BENCHMARK(BM_TowerCraneSampleFrame)->Unit(benchmark::kMicrosecond);
 
 // An empty scene's frame, to subtract from the figure above.
 void BM_EmptySceneFrame(benchmark::State& state) {
