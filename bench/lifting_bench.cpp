@@ -72,8 +72,9 @@ struct CraneSite {
         hook->placingObject = &load;
         hook->isPick = true;
         for (int i = 0; i < kLogs; ++i) {
-            GameObject& log = make("Log" + std::to_string(i), nullptr,
-                                   {std::sin(float(i)) * 2.0f, 0.4f + 0.05f * float(i % 5), 20.0f + std::cos(float(i)) * 2.0f});
+            GameObject& log = make(
+                "Log" + std::to_string(i), nullptr,
+                {std::sin(float(i)) * 2.0f, 0.4f + 0.05f * float(i % 5), 20.0f + std::cos(float(i)) * 2.0f});
             log.setTag("wood");
             // Lying still on the ground (no body of their own), so every one stays in the trigger.
             log.addComponent<CapsuleCollider>();
@@ -133,7 +134,8 @@ struct CraneSite {
         if (!hook->isPick) std::fprintf(stderr, "the hook hears no logs\n");
         if (GameObject* taken = hook->placingObject.get()) taken->setTag("wood");
         rt.frame(kStep);
-        for (GameObject* log : rt.findAllWithTag("wood")) logs.push_back(log->getComponent<Collider>());
+        for (GameObject* log : rt.findAllWithTag("wood"))
+            logs.push_back(log->getComponent<Collider>());
     }
 };
 
@@ -145,16 +147,19 @@ void BM_CraneComponentsStepWith50Logs(benchmark::State& state) {
         site.tower->physicsStep();
         site.mobileTower->physicsStep();
         site.truck->physicsStep();
-        for (Collider* log : site.logs) site.hook->triggerStayed(*log);
+        for (Collider* log : site.logs)
+            site.hook->triggerStayed(*log);
     }
     state.counters["logs"] = kLogs;
 }
 BENCHMARK(BM_CraneComponentsStepWith50Logs)->Unit(benchmark::kMicrosecond);
 
-// The same scene inside a whole headless frame of one physics step: the world finds and delivers the overlaps.
+// The same scene inside a whole headless frame of one physics step: the world finds and delivers the
+// overlaps.
 void BM_CraneSceneFrameWith50Logs(benchmark::State& state) {
     CraneSite site;
-    for (auto _ : state) site.rt.frame(kStep);
+    for (auto _ : state)
+        site.rt.frame(kStep);
 }
 BENCHMARK(BM_CraneSceneFrameWith50Logs)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +171,8 @@ void BM_TowerCraneSampleFrame(benchmark::State& state) {
     Runtime rt(config);
     rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     auto entries = rt.scenes().buildOrder();
-    entries.push_back({"tower_crane", std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes/test/tower_crane.json"});
+    entries.push_back(
+        {"tower_crane", std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes/test/tower_crane.json"});
     rt.scenes().setBuildOrder(entries);
     rt.scenes().switchNow(rt.scenes().sceneCount() - 1);
     auto* crane = rt.findObjectOfType<CranController>();
@@ -190,7 +196,8 @@ BENCHMARK(BM_TowerCraneSampleFrame)->Unit(benchmark::kMicrosecond);
 // An empty scene's frame, to subtract from the figure above.
 void BM_EmptySceneFrame(benchmark::State& state) {
     Runtime rt;
-    for (auto _ : state) rt.frame(kStep);
+    for (auto _ : state)
+        rt.frame(kStep);
 }
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
