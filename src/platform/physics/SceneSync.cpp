@@ -18,6 +18,10 @@ namespace {
 constexpr float minimumMass = 1e-4f;
 // A body without colliders still needs a shape; it pairs with nothing (see PairFilter).
 constexpr float placeholderRadius = 0.1f;
+// From this many bodies rebuilt in one refresh, and a quarter of all, Bullet looks for their pairs all at
+// once: one tree against tree beats one body at a time, but its cost grows with the whole scene.
+constexpr std::size_t batchFrom = 32;
+constexpr std::size_t batchShareOf = 4;
 // Compounds with more children than this get a bounding-volume tree of their own.
 constexpr std::size_t compoundTreeThreshold = 8;
 
@@ -258,14 +262,19 @@ void SceneSync::placeColliders() {
 }
 
 void SceneSync::placeBodies() {
+    std::size_t rebuilding = 0;
     for (auto& b : bodies_) {
         if (!b->live) continue;
         if (b->object->layer() != b->layer) {
             b->layer = b->object->layer();
             if (b->inWorld) bullet_.refilter(*b->rb);
         }
-        if (b->structureDirty) takeOut(*b);
+        if (!b->structureDirty) continue;
+        ++rebuilding;
+        if (!mayStayIn(*b)) takeOut(*b);
     }
+    const bool batch = rebuilding >= batchFrom && rebuilding * batchShareOf >= bodies_.size();
+    if (batch) bullet_.beginBatch();
     for (auto& ptr : bodies_) {
         BodyEntry& b = *ptr;
         if (!b.live) continue;
@@ -276,6 +285,7 @@ void SceneSync::placeBodies() {
         for (const ColliderEntry* c : b.solids) listens = listens || c->listens;
         b.rb->setUserIndex2(listens ? 1 : 0);
     }
+    if (batch) bullet_.endBatch();
 }
 
 void SceneSync::placeBody(BodyEntry& b) {
@@ -313,6 +323,12 @@ void SceneSync::syncChildren(BodyEntry& b, bool all) {
     }
 }
 
+bool SceneSync::mayStayIn(const BodyEntry& b) {
+    // A kinematic body let go keeps its place in Bullet when its shape stays as it is (checked in rebuild):
+    // taking it out and in again costs Bullet a scan of all pairs and all bodies, for each body let go.
+    return b.inWorld && b.motion == Motion::Kinematic && b.body && !b.body->isKinematic() && !b.compound && !b.vehicle;
+}
+
 void SceneSync::takeOut(BodyEntry& b) {
     if (!b.inWorld) return;
     if (b.vehicle) b.vehicle->detachChassis();
@@ -322,7 +338,9 @@ void SceneSync::takeOut(BodyEntry& b) {
 
 void SceneSync::ensureShape(ColliderEntry& c, bool movable) {
     const glm::vec3 scale = c.object->transform().lossyScale();
-    if (c.shape && !c.shapeDirty && c.shapeScale == scale && c.shapeMovable == movable) return;
+    if (c.shape && !c.shapeDirty && c.shapeScale == scale &&
+        (c.shapeMovable == movable || !c.collider->shapeDependsOnMotion()))
+        return;
     c.shape = c.collider->makeShape(scale, movable);
     c.shapeScale = scale;
     c.shapeMovable = movable;
@@ -369,13 +387,16 @@ void SceneSync::rebuild(BodyEntry& b) {
     if (!kinematic) shape->calculateLocalInertia(mass, inertia);
     const btTransform pose = bodyPose(b);
     const bool fresh = !b.rb;
+    // Let go in place (see mayStayIn): only the motion changes, not what Bullet collides.
+    const bool inPlace = b.inWorld && !compound && shape == b.rb->getCollisionShape() && !kinematic;
+    if (b.inWorld && !inPlace) takeOut(b);
     if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         b.rb = std::make_unique<btRigidBody>(info);
         b.rb->setUserPointer(&b);
         b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
     } else {
-        b.rb->setCollisionShape(shape);
+        if (!inPlace) b.rb->setCollisionShape(shape);
         b.rb->setMassProps(mass, inertia);
     }
     b.compound = std::move(compound);
@@ -404,7 +425,8 @@ void SceneSync::rebuild(BodyEntry& b) {
     b.rb->setLinearVelocity(v);
     b.rb->setAngularVelocity(w);
     applySettings(b);
-    bullet_.world().addRigidBody(b.rb.get());
+    if (inPlace) bullet_.becameDynamic(*b.rb);
+    else bullet_.world().addRigidBody(b.rb.get());
     b.inWorld = true;
     wake(*b.rb);
     if (b.vehicle && !kinematic) b.vehicle->attachChassis(bullet_.world(), *b.rb, b.comOffset, t.lossyScale());

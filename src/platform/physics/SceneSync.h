@@ -57,6 +57,7 @@ private:
     void placeStandalones();
     void placeBody(BodyEntry& b);
     void takeOut(BodyEntry& b);
+    [[nodiscard]] static bool mayStayIn(const BodyEntry& b);
     void rebuild(BodyEntry& b);
     void ensureShape(ColliderEntry& c, bool movable);
     void ensureStandalone(ColliderEntry& c);
