@@ -51,6 +51,7 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
 
 private:
+    static void wake(btRigidBody& rb);
     void collectGarbage();
     void placeColliders();
     void placeBodies();
