@@ -25,11 +25,15 @@ class InputScript : public Service {
 public:
     explicit InputScript(Runtime& runtime) : Service(runtime) {}
 
-    /// Reads a script; throws LoadError naming the file, the JSON pointer and what was expected.
+    /// Reads a script as strictly as a scene: bad JSON (with its line and column), repeated or unknown keys,
+    /// an event with no action or two, and values out of range all throw LoadError naming the file, the JSON
+    /// pointer and what was expected.
     void load(const std::filesystem::path& file);
     void loadJson(const nlohmann::json& j, const std::string& fileName);
     [[nodiscard]] size_t remaining() const { return events_.size() - next_; }
 
+    /// Applies the store events at time 0 now, before the first scene exists; the frames skip them later.
+    void applyStartEvents();
     /// Applies every event whose time has come (frame step 2).
     void sampleInput() override;
 
@@ -43,6 +47,7 @@ private:
         glm::vec2 point{0.0f};
         int id = 0;
         nlohmann::json call;
+        bool applied = false; // a start event, already applied before the first scene
     };
     void apply(const Event& e);
     void deliverPointer(GameObject& target, const std::string& phase);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/InputScript.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/services/AdService.h"
 
 namespace dig {
@@ -14,19 +15,41 @@ RuntimeConfig runtimeConfigFor(const CommandLine& cmd, bool headless) {
     config.seed = cmd.seed;
     config.headless = headless;
     config.logToStdout = true;
+    config.logFile = cmd.log;
+    config.logTimes = cmd.logTimes;
     return config;
 }
 
+bool playsSampleScene(const CommandLine& cmd) {
+    if (cmd.scene.starts_with(kSampleSceneFolder)) return true;
+    if (cmd.scene.empty()) return false;
+    try {
+        for (const auto& e : SceneManager::readBuildOrder(cmd.assets)) {
+            if (e.name != cmd.scene) continue;
+            const auto rel = e.file.lexically_relative(cmd.assets / "scenes").generic_string();
+            return rel.starts_with(kSampleSceneFolder);
+        }
+    } catch (const LoadError&) {
+        // The first scene's start reports a bad build order properly.
+    }
+    return false;
+}
+
 bool applyRunOptions(Runtime& rt, const CommandLine& cmd) {
-    if (!cmd.log.empty() && !rt.log().toFile(cmd.log.string())) {
+    if (!rt.logFileOpen()) {
         std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
         return false;
     }
-    rt.log().withTimes(cmd.logTimes);
     auto& script = rt.service<InputScript>();
     if (!cmd.input.empty()) script.load(cmd.input);
     rt.service<AdService>().placeholders = cmd.adPlaceholders;
     return true;
+}
+
+bool logStillWriting(Runtime& rt, const CommandLine& cmd) {
+    if (!rt.log().fileFailed()) return true;
+    std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
+    return false;
 }
 
 int startFirstScene(Runtime& rt, const CommandLine& cmd) {
@@ -41,6 +64,8 @@ int startFirstScene(Runtime& rt, const CommandLine& cmd) {
             return 2;
         }
     }
+    // Store events at time 0 come before the first scene, so its start-up code reads what they set.
+    rt.service<InputScript>().applyStartEvents();
     rt.scenes().switchNow(first);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "platform/core/Runtime.h"
@@ -9,9 +10,16 @@ namespace dig {
 
 /// The runtime settings a run of the executable starts with.
 [[nodiscard]] RuntimeConfig runtimeConfigFor(const CommandLine& cmd, bool headless);
-/// Applies --log, --log-times, --input and --ad-placeholders. Returns false, with a message on stderr, when
-/// the log file cannot be written; a bad input script throws LoadError.
+/// Scenes in this folder are samples: without --data-dir they never touch the player's save.
+inline constexpr std::string_view kSampleSceneFolder = "test/";
+
+/// True when --scene names a sample scene: a file under scenes/test/, by path or by build-order name.
+[[nodiscard]] bool playsSampleScene(const CommandLine& cmd);
+/// Applies --input and --ad-placeholders (the runtime opened --log itself, before its store). Returns false,
+/// with a message on stderr, when the log file could not be opened; a bad input script throws LoadError.
 [[nodiscard]] bool applyRunOptions(Runtime& runtime, const CommandLine& cmd);
+/// False, with a message on stderr, once a line could not be written to the --log file.
+[[nodiscard]] bool logStillWriting(Runtime& runtime, const CommandLine& cmd);
 /// Reads the build order and switches to the first scene, or to --scene (a scene of the build order, or a
 /// scene file such as "test/excavator" for scenes/test/excavator.json). Returns 0, or 2 with a message.
 [[nodiscard]] int startFirstScene(Runtime& runtime, const CommandLine& cmd);

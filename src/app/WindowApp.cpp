@@ -60,7 +60,8 @@ int run(const CommandLine& cmd, Window& window) {
         std::fprintf(stderr, "digsite: %s\n", error.c_str());
         return 1;
     }
-    if (!error.empty()) std::fprintf(stderr, "digsite: %s\n", error.c_str());
+    // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
+    if (!error.empty()) rt.log().write(error);
     auto& input = rt.service<SdlInput>();
     auto& capture = rt.service<ScreenCapture>();
     if (!applyRunOptions(rt, cmd)) return 2;
@@ -93,6 +94,7 @@ int run(const CommandLine& cmd, Window& window) {
             }
         rt.frame(static_cast<float>(dt));
         window.swap();
+        if (!logStillWriting(rt, cmd)) return 2;
         if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
         // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
         if (!window.vsyncWorks()) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessApp.h"
+#include "app/RunSetup.h"
 #include "app/WindowApp.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneChecker.h"
@@ -8,7 +9,8 @@ int main(int argc, char** argv) {
     dig::CommandLine cmd;
     if (auto code = dig::parseCommandLine(argc, argv, cmd)) return *code;
     if (cmd.assets.empty()) cmd.assets = dig::defaultAssetsDir(argv[0]);
-    if (cmd.dataDir.empty()) cmd.dataDir = dig::defaultDataDir();
+    // A sample scene without --data-dir keeps its store in memory: trying it never changes the player's save.
+    if (cmd.dataDir.empty() && !dig::playsSampleScene(cmd)) cmd.dataDir = dig::defaultDataDir();
 
     if (cmd.check) {
         dig::Log log;

@@ -25,6 +25,9 @@ Runtime::Runtime(RuntimeConfig config)
     log_.toStdout(config_.logToStdout);
     log_.capture(config_.captureLog);
     log_.setClock([this] { return time_.time(); });
+    log_.withTimes(config_.logTimes);
+    // The log is complete from its first line: the store below may already have something to say.
+    if (!config_.logFile.empty()) logFileOpen_ = log_.toFile(config_.logFile.string());
     time_.setFixedDeltaTime(config_.fixedStep);
     const std::filesystem::path storeFile =
         config_.dataDir.empty() ? std::filesystem::path() : config_.dataDir / "prefs.sqlite";

@@ -31,6 +31,8 @@ struct RuntimeConfig {
     bool headless = true;                ///< no window, no audio device
     bool logToStdout = false;
     bool captureLog = false;             ///< keep log lines in memory (tests)
+    std::filesystem::path logFile;       ///< also append the log here, from the first line (empty: no file)
+    bool logTimes = false;               ///< prefix each line with the game time in seconds
 };
 
 /// Owns everything of one run of the game: scenes, time, routines, tweens, the store and the services.
@@ -47,6 +49,8 @@ public:
 
     [[nodiscard]] const RuntimeConfig& config() const { return config_; }
     [[nodiscard]] Log& log() { return log_; }
+    /// False when `RuntimeConfig::logFile` was asked for and could not be opened.
+    [[nodiscard]] bool logFileOpen() const { return logFileOpen_; }
     [[nodiscard]] Time& time() { return time_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] RoutineScheduler& routines() { return routines_; }
@@ -165,6 +169,7 @@ private:
     std::vector<Ref<Component>> pendingRemove_;
     bool componentsDirty_ = false;
     bool quitRequested_ = false;
+    bool logFileOpen_ = true;
 };
 
 } // namespace dig

@@ -22,7 +22,7 @@ constexpr float progressPerFrame = 0.3f;
 constexpr float heldProgress = 0.9f;
 } // namespace
 
-void SceneManager::loadBuildOrder(const std::filesystem::path& assetsDir) {
+std::vector<SceneManager::Entry> SceneManager::readBuildOrder(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / "scenes" / "build.json";
     std::ifstream in(file);
     if (!in) throw LoadError(file.string(), "", "a readable build order file");
@@ -30,7 +30,7 @@ void SceneManager::loadBuildOrder(const std::filesystem::path& assetsDir) {
     if (j.is_discarded()) throw LoadError(file.string(), "", "valid JSON");
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw LoadError(file.string(), "/scenes", "an array of {\"name\", \"file\"}");
-    entries_.clear();
+    std::vector<Entry> entries;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& e = j["scenes"][i];
         const std::string at = "/scenes/" + std::to_string(i);
@@ -40,8 +40,9 @@ void SceneManager::loadBuildOrder(const std::filesystem::path& assetsDir) {
         const std::filesystem::path rel = e["file"].get<std::string>();
         if (rel.is_absolute() || rel.lexically_normal().string().starts_with(".."))
             throw LoadError(file.string(), at + "/file", "a path inside the scenes folder");
-        entries_.push_back({e["name"].get<std::string>(), assetsDir / "scenes" / rel});
+        entries.push_back({e["name"].get<std::string>(), assetsDir / "scenes" / rel});
     }
+    return entries;
 }
 
 int SceneManager::indexOf(std::string_view name) const {

@@ -44,8 +44,10 @@ public:
         std::string name;
         std::filesystem::path file;
     };
-    /// Reads the build order ("scenes/build.json" under the assets folder). Exits with status 2 on bad data.
-    void loadBuildOrder(const std::filesystem::path& assetsDir);
+    /// Reads the build order ("scenes/build.json" under the assets folder); throws LoadError on bad data.
+    void loadBuildOrder(const std::filesystem::path& assetsDir) { entries_ = readBuildOrder(assetsDir); }
+    /// The build order file's entries, without a runtime; throws LoadError on bad data.
+    [[nodiscard]] static std::vector<Entry> readBuildOrder(const std::filesystem::path& assetsDir);
     void setBuildOrder(std::vector<Entry> entries) { entries_ = std::move(entries); }
     [[nodiscard]] const std::vector<Entry>& buildOrder() const { return entries_; }
     [[nodiscard]] int sceneCount() const { return static_cast<int>(entries_.size()); }

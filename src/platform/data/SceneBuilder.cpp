@@ -8,7 +8,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/FieldTraits.h"
 #include "platform/data/PrefabCache.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace dig {
 
@@ -19,6 +21,10 @@ namespace {
 constexpr size_t maxObjects = 1'000'000;
 constexpr int maxHierarchyDepth = 512;
 constexpr size_t maxPrefabNesting = 32;
+// The store key a scene's own "level" writes, and the level numbers the game knows.
+constexpr std::string_view sceneLevelKey = "level";
+constexpr long long minSceneLevel = 1;
+constexpr long long maxSceneLevel = 13;
 
 constexpr std::initializer_list<const char*> objectKeys = {"name",  "tag",   "active",     "static",
                                                            "layer", "position", "rotation", "scale",
@@ -59,8 +65,12 @@ void SceneBuilder::addScene(const json& document, const std::string& file) {
     for (auto it = document.begin(); it != document.end(); ++it) {
         if (it.key() == "objects") continue;
         ctx_.push(it.key());
-        if (it.key() != "name") ctx_.fail("one of the scene keys: name, objects");
-        if (!it->is_string()) ctx_.fail("a string");
+        if (it.key() == "level") {
+            readSceneLevel(*it);
+        } else {
+            if (it.key() != "name") ctx_.fail("one of the scene keys: name, level, objects");
+            if (!it->is_string()) ctx_.fail("a string");
+        }
         ctx_.pop();
     }
     const auto objects = document.find("objects");
@@ -69,6 +79,14 @@ void SceneBuilder::addScene(const json& document, const std::string& file) {
     if (!objects->is_array()) ctx_.fail("an array of objects");
     for (size_t i = 0; i < objects->size(); ++i)
         buildObject((*objects)[i], scope, "/objects/" + std::to_string(i), nullptr, false, 0);
+}
+
+void SceneBuilder::readSceneLevel(const json& value) {
+    if (!value.is_number_integer() || value.get<long long>() < minSceneLevel || value.get<long long>() > maxSceneLevel)
+        ctx_.fail("a level number from " + std::to_string(minSceneLevel) + " to " + std::to_string(maxSceneLevel));
+    // A scene that names its level plays that level whatever the save holds: the store is set before any
+    // component of the scene is created, so every start-up read sees it.
+    if (options_.runLifecycle) runtime_.store().setInt(sceneLevelKey, value.get<int>());
 }
 
 GameObject& SceneBuilder::addPrefab(const std::string& prefab, GameObject* parent) {
@@ -221,7 +239,7 @@ void SceneBuilder::applyOverrides(GameObject& root, const json& list, const File
         if (!path->is_string()) ctx_.fail("a string");
         const std::string p = path->get<std::string>();
         Transform* t = p.empty() ? &root.transform() : root.transform().find(p);
-        if (!t) ctx_.fail("an object at \"" + p + "\" inside the prefab instance");
+        if (!t) ctx_.fail("an object at " + quoteText(p) + " inside the prefab instance");
         ctx_.pop();
         GameObject& target = t->object();
         if (const auto active = entry.find("active"); active != entry.end()) {
@@ -268,7 +286,7 @@ void SceneBuilder::makeComponents(const PendingComponents& p) {
         ctx_.push("type");
         if (!typeName->is_string()) ctx_.fail("a component type name (string)");
         const TypeInfo* type = TypeRegistry::global().find(typeName->get<std::string>());
-        if (!type) ctx_.fail("a registered component type (there is none named \"" + typeName->get<std::string>() + "\")");
+        if (!type) ctx_.fail("a registered component type (there is none named " + quoteText(typeName->get<std::string>()) + ")");
         if (!type->factory) ctx_.fail("a component type that can be made (" + type->name + " is abstract)");
         ctx_.pop();
         Component& c = p.object->addComponentUncreated(*type);
@@ -290,9 +308,9 @@ void SceneBuilder::applyFieldOverride(const PendingOverride& p) {
     if (!typeName.is_string()) ctx_.fail("a component type name (string)");
     const std::string name = typeName.get<std::string>();
     if (!TypeRegistry::global().find(name))
-        ctx_.fail("a registered component type (there is none named \"" + name + "\")");
+        ctx_.fail("a registered component type (there is none named " + quoteText(name) + ")");
     Component* c = p.object->getComponentByTypeName(name);
-    if (!c) ctx_.fail("a " + name + " component on \"" + p.object->path() + "\"");
+    if (!c) ctx_.fail("a " + name + " component on " + quoteText(p.object->path()));
     ctx_.pop();
     if (const auto enabled = p.entry->find("enabled"); enabled != p.entry->end()) {
         ctx_.push("enabled");
@@ -339,9 +357,9 @@ void SceneBuilder::resolve(const DeferredReference& d) {
     if (!found) {
         const bool scenePath = !d.path.empty() && d.path.front() == '/';
         if (!(options_.allowMissingScenePaths && d.scope->prefab && scenePath))
-            throw LoadError(d.scope->file, d.pointer, "an object at \"" + d.path + "\"");
+            throw LoadError(d.scope->file, d.pointer, "an object at " + quoteText(d.path));
     }
-    if (!d.assign(o)) throw LoadError(d.scope->file, d.pointer, d.wanted + " at \"" + d.path + "\"");
+    if (!d.assign(o)) throw LoadError(d.scope->file, d.pointer, d.wanted + " at " + quoteText(d.path));
 }
 
 void SceneBuilder::discardNow() {

@@ -57,6 +57,7 @@ private:
                               bool isFileRoot, int depth);
     GameObject& buildPrefabRoot(const nlohmann::json& prefabPath, FileScope& from, const std::string& at,
                                 GameObject* parent, int depth);
+    void readSceneLevel(const nlohmann::json& value);
     void readObjectKeys(GameObject& o, const nlohmann::json& j, const FileScope& scope, const std::string& at,
                         GameObject* parent);
     void queueChildren(GameObject& o, const nlohmann::json& j, FileScope& scope, const std::string& at, int depth);

@@ -9,13 +9,18 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/SceneBuilder.h"
 
 namespace dig {
 
 namespace {
+// Call sites quote data strings short already; this only keeps one line that always ends in the pointer.
+constexpr size_t kLongestMessagePart = 600;
+
 std::string describeError(const std::string& file, const std::string& pointer, const std::string& expected) {
-    return file + ": expected " + expected + " at " + (pointer.empty() ? "the top level" : pointer);
+    return printableText(file, kLongestMessagePart) + ": expected " + printableText(expected, kLongestMessagePart) +
+           " at " + (pointer.empty() ? "the top level" : printablePointer(pointer));
 }
 } // namespace
 

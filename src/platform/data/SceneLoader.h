@@ -1,5 +1,7 @@
 #pragma once
-// Scene and prefab files. A scene is {"name": s, "objects": [object...]}; an object is
+// Scene and prefab files. A scene is {"name": s, "level"?: n, "objects": [object...]}, where "level" (1..13)
+// names the level a test scene plays: the store's "level" is set to it before the scene's components exist.
+// An object is
 //   {"name", "tag", "active", "static", "layer", "position", "rotation" (local Euler degrees), "scale",
 //    "persistent" (roots of a scene only), "components": [{"type", "enabled", "<field>": value...}],
 //    "children": [object...]}

@@ -11,6 +11,7 @@
 #include "platform/data/LoaderProbe.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
@@ -95,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"syntax error", R"({"objects": [{"name": "A",}]})", {}, scene, "/objects/0", "valid JSON"},
         BadInput{"empty file", "", {}, scene, "", "valid JSON"},
         BadInput{"not a scene", "[]", {}, scene, "", "a scene"},
+        BadInput{"scene level below 1", R"({"level": 0, "objects": []})", {}, scene, "/level", "a level number"},
+        BadInput{"scene level past 13", R"({"level": 14, "objects": []})", {}, scene, "/level", "a level number"},
+        BadInput{"scene level not an integer", R"({"level": 2.5, "objects": []})", {}, scene, "/level",
+                 "a level number"},
         BadInput{"repeated key", withProbe(R"("count": 1, "count": 2)"), {}, scene, probeAt + "/count", "each key once"},
         BadInput{"nesting too deep", R"({"objects": )" + nested(300) + "}", {}, scene,
                  "/objects" + repeated("/0", 254), "levels of nesting"},
@@ -262,6 +267,23 @@ TEST(SceneLoader, ComponentsHearCreatedWithReferencesInPlaceAndOnlyActiveOnesSwi
     EXPECT_EQ(t.log().captured(), (std::vector<std::string>{
                                       "Inner created", "Disabled created", "Crane created Hook", "Crane on",
                                       "Hook created Marker", "Hook on", "Lamp created", "Lamp on"}));
+}
+
+// Reads the stored level when created, as the game's start-up code does.
+class LevelReader : public Component {
+public:
+    void created() override {
+        runtime().log().write("level when created " + std::to_string(runtime().store().getInt("level", 1)));
+    }
+};
+DIG_REGISTER_TYPE(LevelReader, t) {}
+
+TEST(SceneLoader, ASceneThatNamesItsLevelPlaysItWhateverTheStoreHeld) {
+    test::TestRuntime t;
+    t.runtime().store().setInt("level", 10);
+    t.loadJson(R"({"name": "sample", "level": 4, "objects": [{"name": "A", "components": [{"type": "LevelReader"}]}]})");
+    EXPECT_TRUE(t.log().contains("level when created 4"));
+    EXPECT_EQ(t.runtime().store().getInt("level", 1), 4);
 }
 
 TEST(SceneLoader, PersistentRootsMoveToThePersistentScene) {
