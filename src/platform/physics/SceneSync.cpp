@@ -14,8 +14,9 @@
 namespace dig::physics {
 
 namespace {
-// From this many bodies rebuilt in one refresh, and a quarter of all, Bullet looks for their pairs all at
-// once: one tree against tree beats one body at a time, but its cost grows with the whole scene.
+// From this many kinematic bodies let go in one refresh, and a quarter of all, Bullet looks for their pairs
+// all at once: one tree against tree beats one body at a time, but its cost grows with the whole scene.
+// (New bodies keep going in one at a time, in the order that decides how a scene first settles.)
 constexpr std::size_t batchFrom = 32;
 constexpr std::size_t batchShareOf = 4;
 
@@ -256,7 +257,7 @@ void SceneSync::placeColliders() {
 }
 
 void SceneSync::placeBodies() {
-    std::size_t rebuilding = 0;
+    std::size_t lettingGo = 0;
     for (auto& b : bodies_) {
         if (!b->live) continue;
         if (b->object->layer() != b->layer) {
@@ -264,10 +265,10 @@ void SceneSync::placeBodies() {
             if (b->inWorld) bullet_.refilter(*b->rb);
         }
         if (!b->structureDirty) continue;
-        ++rebuilding;
-        if (!mayStayIn(*b)) takeOut(*b);
+        if (mayStayIn(*b)) ++lettingGo;
+        else takeOut(*b);
     }
-    const bool batch = rebuilding >= batchFrom && rebuilding * batchShareOf >= bodies_.size();
+    const bool batch = lettingGo >= batchFrom && lettingGo * batchShareOf >= bodies_.size();
     if (batch) bullet_.beginBatch();
     for (auto& ptr : bodies_) {
         BodyEntry& b = *ptr;
