@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,9 @@ struct CraneSite {
         hook->placingObject = &load;
         hook->isPick = true;
         for (int i = 0; i < kLogs; ++i) {
-            GameObject& log = make("Log" + std::to_string(i), nullptr,
-                                   {std::sin(float(i)) * 2.0f, 0.4f + 0.05f * float(i % 5), 20.0f + std::cos(float(i)) * 2.0f});
+            GameObject& log = make(
+                "Log" + std::to_string(i), nullptr,
+                {std::sin(float(i)) * 2.0f, 0.4f + 0.05f * float(i % 5), 20.0f + std::cos(float(i)) * 2.0f});
             log.setTag("wood");
             // Lying still on the ground (no body of their own), so every one stays in the trigger.
             log.addComponent<CapsuleCollider>();
@@ -132,7 +134,8 @@ struct CraneSite {
         if (!hook->isPick) std::fprintf(stderr, "the hook hears no logs\n");
         if (GameObject* taken = hook->placingObject.get()) taken->setTag("wood");
         rt.frame(kStep);
-        for (GameObject* log : rt.findAllWithTag("wood")) logs.push_back(log->getComponent<Collider>());
+        for (GameObject* log : rt.findAllWithTag("wood"))
+            logs.push_back(log->getComponent<Collider>());
     }
 };
 
@@ -144,23 +147,57 @@ void BM_CraneComponentsStepWith50Logs(benchmark::State& state) {
         site.tower->physicsStep();
         site.mobileTower->physicsStep();
         site.truck->physicsStep();
-        for (Collider* log : site.logs) site.hook->triggerStayed(*log);
+        for (Collider* log : site.logs)
+            site.hook->triggerStayed(*log);
     }
     state.counters["logs"] = kLogs;
 }
 BENCHMARK(BM_CraneComponentsStepWith50Logs)->Unit(benchmark::kMicrosecond);
 
-// The same scene inside a whole headless frame of one physics step: the world finds and delivers the overlaps.
+// The same scene inside a whole headless frame of one physics step: the world finds and delivers the
+// overlaps.
 void BM_CraneSceneFrameWith50Logs(benchmark::State& state) {
     CraneSite site;
-    for (auto _ : state) site.rt.frame(kStep);
+    for (auto _ : state)
+        site.rt.frame(kStep);
 }
 BENCHMARK(BM_CraneSceneFrameWith50Logs)->Unit(benchmark::kMicrosecond);
+
+// The shipped tower crane sample (every mesh, the controls, the loggers) in a headless frame of one physics
+// step, with slewing, trolley and rope all moving (turned round at their limits).
+void BM_TowerCraneSampleFrame(benchmark::State& state) {
+    RuntimeConfig config;
+    config.assetsDir = DIGSITE_SOURCE_ASSETS;
+    Runtime rt(config);
+    rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    auto entries = rt.scenes().buildOrder();
+    entries.push_back(
+        {"tower_crane", std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes/test/tower_crane.json"});
+    rt.scenes().setBuildOrder(entries);
+    rt.scenes().switchNow(rt.scenes().sceneCount() - 1);
+    auto* crane = rt.findObjectOfType<CranController>();
+    if (!crane) {
+        state.SkipWithError("the tower crane sample has no CranController");
+        return;
+    }
+    auto& axes = rt.service<InputAxes>();
+    float way = 1.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 400 == 0) way = -way;
+        axes.setAxis("SCranRotateHor", way);
+        axes.setAxis("SCranRotateVer", way);
+        crane->DownUpStat = static_cast<int>(way);
+        rt.frame(kStep);
+    }
+}
+BENCHMARK(BM_TowerCraneSampleFrame)->Unit(benchmark::kMicrosecond);
 
 // An empty scene's frame, to subtract from the figure above.
 void BM_EmptySceneFrame(benchmark::State& state) {
     Runtime rt;
-    for (auto _ : state) rt.frame(kStep);
+    for (auto _ : state)
+        rt.frame(kStep);
 }
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 

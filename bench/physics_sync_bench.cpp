@@ -41,22 +41,23 @@ struct ChunkStructure {
             chunks.push_back(&rb);
         }
         rt->frame(0.0f);
-        rt->service<PhysicsWorld>().simulate(step);
+        // A few steps, so that the structure stands as it would in a level (Bullet files it as settled).
+        for (int i = 0; i < 4; ++i) rt->service<PhysicsWorld>().simulate(step);
     }
 
-    /// Seconds to let every chunk go and bring the simulation up to date.
-    double release() {
+    /// Seconds to let every `stride`th chunk go and bring the simulation up to date.
+    double release(int stride = 1) {
         PhysicsWorld& world = rt->service<PhysicsWorld>();
         const auto t0 = std::chrono::steady_clock::now();
-        for (RigidBody* c : chunks) c->setKinematic(false);
+        for (size_t i = 0; i < chunks.size(); i += static_cast<size_t>(stride)) chunks[i]->setKinematic(false);
         world.refresh();
         return secondsSince(t0);
     }
 };
 
-double medianRelease(int count, int runs) {
+double medianRelease(int count, int runs, int stride = 1) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(ChunkStructure(count).release());
+    for (int i = 0; i < runs; ++i) times.push_back(ChunkStructure(count * stride).release(stride));
     std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
     return times[static_cast<size_t>(runs / 2)];
 }
@@ -75,20 +76,33 @@ void BM_ReleaseChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReleaseChunks)->Arg(100)->Arg(400)->Arg(800)->Arg(1600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 800 chunks against eight times 100, in one run: linear bookkeeping keeps the ratio near 1 (goal: <= 2).
+// 800 chunks against eight times 100, in one run (goal: ratio <= 2). Arg 0: a structure of just the chunks
+// let go (100 chunks then fit in the caches, 800 do not); arg 1: every 16th or every 2nd chunk of the same
+// 1 600-chunk structure, which tells the cost of the number let go from the size of the scene.
 void BM_ReleaseChunksScaling(benchmark::State& state) {
+    const bool sameStructure = state.range(0) != 0;
     double small = 0.0;
     double large = 0.0;
     for (auto _ : state) {
-        small = medianRelease(100, 15);
-        large = medianRelease(800, 15);
+        small = sameStructure ? medianRelease(100, 15, 16) : medianRelease(100, 15);
+        large = sameStructure ? medianRelease(800, 15, 2) : medianRelease(800, 15);
         state.SetIterationTime(large);
     }
     state.counters["ms_100"] = small * 1e3;
     state.counters["ms_800"] = large * 1e3;
     state.counters["ratio_800_over_8x100"] = large / (8.0 * small);
+    state.SetLabel(sameStructure ? "from one 1600-chunk structure" : "structure of the chunks let go");
 }
-BENCHMARK(BM_ReleaseChunksScaling)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseChunksScaling)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The sync before a step when nothing changed, in a scene of K kinematic chunks: the floor under every
+// figure above.
+void BM_IdleRefresh(benchmark::State& state) {
+    ChunkStructure site(static_cast<int>(state.range(0)));
+    PhysicsWorld& world = site.rt->service<PhysicsWorld>();
+    for (auto _ : state) world.refresh();
+}
+BENCHMARK(BM_IdleRefresh)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 // K new bodies (a box each) created in one frame, and the sync that takes them into the simulation.
 void BM_SpawnBodies(benchmark::State& state) {

@@ -97,7 +97,9 @@ BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 // Times what loading costs the game: the strict parse, the build and letting go of the parsed tree (a big
 // tree is freed on a thread of its own). The bare parse is timed alongside for the ratio, and so is freeing
 // its tree where it is dropped, which is what the load paid before.
+// Arg 1 frees the tree where it is dropped, as every load did before, for the comparison.
 void LoadScene(benchmark::State& state) {
+    const bool freeHere = state.range(0) != 0;
     Runtime runtime;
     double parse = 0.0;
     double bareFree = 0.0;
@@ -121,6 +123,7 @@ void LoadScene(benchmark::State& state) {
         auto file = parseSceneText(text(), "bench.json");
         const auto b0 = std::chrono::steady_clock::now();
         buildScene(*file, scene);
+        if (freeHere) file->textBytes = 0;
         const auto r0 = std::chrono::steady_clock::now();
         file.reset();
         const double took = secondsSince(l0);
@@ -140,8 +143,9 @@ void LoadScene(benchmark::State& state) {
     state.counters["bare_free_ms"] = bareFree / n * 1e3;
     state.counters["load_over_parse"] = load / parse;
     state.counters["us_per_object"] = load / n / objects * 1e6;
+    state.SetLabel(freeHere ? "tree freed where dropped" : "tree freed aside");
 }
-BENCHMARK(LoadScene)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScene)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dig

@@ -8,7 +8,9 @@
 
 namespace dig {
 
-int FreakManager::directionOf(float axisValue) { return static_cast<int>(axisValue); }
+int FreakManager::directionOf(float axisValue) {
+    return static_cast<int>(axisValue);
+}
 
 // A crane that the scene left out is skipped; the other one is still fed.
 void FreakManager::frame() {

@@ -12,8 +12,8 @@ class MobileTowerCrane;
 /// crane controls snap to exactly -1 or +1.
 class FreakManager : public Component {
 public:
-    Ref<CranController> Crane;                  ///< the tower crane
-    Ref<MobileTowerCrane> mobilerTowerCrane;    ///< the mobile tower crane
+    Ref<CranController> Crane;               ///< the tower crane
+    Ref<MobileTowerCrane> mobilerTowerCrane; ///< the mobile tower crane
 
     void frame() override;
 

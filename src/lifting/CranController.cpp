@@ -12,20 +12,23 @@
 namespace dig {
 
 namespace {
-constexpr float kSlewStep = 0.4f;       // degrees per physics step, not scaled by time
-constexpr float kTrolleySpeed = 5.0f;   // units per second along the trolley's own forward axis
-constexpr double kTrolleyOut = 55.86;   // local z at or beyond which the trolley stops going out
-constexpr double kTrolleyIn = 4.0;      // local z at or below which it stops coming in
-constexpr float kRopeStep = 0.05f;      // rope scale per physics step
-constexpr float kRopeShortest = 0.1f;   // "down" stops at or below this scale
+constexpr float kSlewStep = 0.4f;         // degrees per physics step, not scaled by time
+constexpr float kTrolleySpeed = 5.0f;     // units per second along the trolley's own forward axis
+constexpr double kTrolleyOut = 55.86;     // local z at or beyond which the trolley stops going out
+constexpr double kTrolleyIn = 4.0;        // local z at or below which it stops coming in
+constexpr float kRopeStep = 0.05f;        // rope scale per physics step
+constexpr float kRopeShortest = 0.1f;     // "down" stops at or below this scale
 constexpr float kRopeLongest = 10.61559f; // "up" stops at or above this scale
 } // namespace
 
-void CranController::started() { switchObject(*this, controls, true, "controls"); }
+void CranController::started() {
+    switchObject(*this, controls, true, "controls");
+}
 
 void CranController::physicsStep() {
     if (AudioSource* sound = report_.get(*this, audioSource, "audioSource"))
-        sound->setEnabled(cranes::moving(StateRotatPart) || cranes::moving(StateScroll) || cranes::moving(DownUpStat));
+        sound->setEnabled(cranes::moving(StateRotatPart) || cranes::moving(StateScroll) ||
+                          cranes::moving(DownUpStat));
     if (stop) return;
     followMarkers();
     slew();
@@ -54,7 +57,8 @@ bool CranController::runTrolley() {
     GameObject* trolley = report_.get(*this, scrollPart, "scrollPart");
     if (!trolley) return true;
     Transform& t = trolley->transform();
-    // The float position is widened before the comparison, so 55.86f (just above the double 55.86) counts as out.
+    // The float position is widened before the comparison, so 55.86f (just above the double 55.86) counts as
+    // out.
     const double z = static_cast<double>(t.localPosition().z);
     if (StateScroll == 1 && z >= kTrolleyOut) return false;
     if (StateScroll == -1 && z <= kTrolleyIn) return false;

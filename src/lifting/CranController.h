@@ -12,24 +12,24 @@ class AudioSource;
 /// from two hold-to-move buttons. The hook and a base marker follow two points of the crane model.
 class CranController : public Component {
 public:
-    Ref<GameObject> rotatPart;   ///< slewing upper part, turns about local y
-    Ref<GameObject> scrollPart;  ///< trolley, runs along its own forward axis
-    float minRotatePart = 0.0f;  ///< lower slewing limit, signed degrees
-    float maxRotatePart = 0.0f;  ///< upper slewing limit, signed degrees
-    float minScroll = 0.0f;      ///< kept for the scene data; the trolley limits are fixed
-    float maxScroll = 0.0f;      ///< kept for the scene data; the trolley limits are fixed
-    int StateRotatPart = 0;      ///< slewing direction: -1, +1, anything else holds
-    int StateScroll = 0;         ///< trolley direction: +1 out, -1 in, anything else holds
-    Ref<GameObject> controls;    ///< the crane's on-screen panel
-    Ref<GameObject> rope;        ///< its local y scale is its length
-    Ref<GameObject> hook;        ///< held at hookPosition
-    Ref<GameObject> position;    ///< kept for the scene data
+    Ref<GameObject> rotatPart;    ///< slewing upper part, turns about local y
+    Ref<GameObject> scrollPart;   ///< trolley, runs along its own forward axis
+    float minRotatePart = 0.0f;   ///< lower slewing limit, signed degrees
+    float maxRotatePart = 0.0f;   ///< upper slewing limit, signed degrees
+    float minScroll = 0.0f;       ///< kept for the scene data; the trolley limits are fixed
+    float maxScroll = 0.0f;       ///< kept for the scene data; the trolley limits are fixed
+    int StateRotatPart = 0;       ///< slewing direction: -1, +1, anything else holds
+    int StateScroll = 0;          ///< trolley direction: +1 out, -1 in, anything else holds
+    Ref<GameObject> controls;     ///< the crane's on-screen panel
+    Ref<GameObject> rope;         ///< its local y scale is its length
+    Ref<GameObject> hook;         ///< held at hookPosition
+    Ref<GameObject> position;     ///< kept for the scene data
     Ref<GameObject> hookPosition; ///< where the hook is held (the rope's end)
     Ref<AudioSource> audioSource; ///< working sound, on while anything is commanded
-    Ref<GameObject> base1;       ///< held at basePoint
-    Ref<GameObject> basePoint;   ///< where base1 is held
-    bool stop = false;           ///< while set, every command is ignored (the sound still follows them)
-    int DownUpStat = 0;          ///< rope direction: +1 while "down" is held, -1 while "up" is held
+    Ref<GameObject> base1;        ///< held at basePoint
+    Ref<GameObject> basePoint;    ///< where base1 is held
+    bool stop = false;            ///< while set, every command is ignored (the sound still follows them)
+    int DownUpStat = 0;           ///< rope direction: +1 while "down" is held, -1 while "up" is held
 
     void started() override;
     void physicsStep() override;

@@ -4,7 +4,9 @@
 namespace dig::cranes {
 
 /// A direction value moves a crane part only when it is exactly -1 or +1; any other value holds still.
-[[nodiscard]] constexpr bool moving(int direction) { return direction == 1 || direction == -1; }
+[[nodiscard]] constexpr bool moving(int direction) {
+    return direction == 1 || direction == -1;
+}
 
 /// Sets a rope's or rod's length: its local y scale becomes |length|, x and z stay as they are.
 void setLength(Transform& part, float length);

@@ -9,8 +9,8 @@ namespace dig {
 /// trigger shows its concrete and fires `filled`, once.
 class FillPlace : public Component {
 public:
-    Ref<GameObject> concrete;  ///< shown once filled
-    EventList filled;          ///< fired once, when filled
+    Ref<GameObject> concrete; ///< shown once filled
+    EventList filled;         ///< fired once, when filled
 
     void triggerEntered(Collider& other) override;
 

@@ -33,8 +33,8 @@ constexpr float kHeldTurnSeconds = 1.0f;
 constexpr float kSetDownSeconds = 1.0f;
 
 constexpr float kJawSeconds = 0.5f;
-constexpr float kJawClosed = 5.0f;  // left at -5, right at +5 degrees about z
-constexpr float kJawOpen = 50.0f;   // left at +50, right at -50
+constexpr float kJawClosed = 5.0f; // left at -5, right at +5 degrees about z
+constexpr float kJawOpen = 50.0f;  // left at +50, right at -50
 
 constexpr float kFrontRestSeconds = 2.0f;
 constexpr glm::vec3 kCutterRest{-90.0f, 0.0f, 90.0f};
@@ -43,7 +43,8 @@ constexpr double kCompletionDelaySeconds = 0.1;
 
 void Hook::started() {
     objects.clear();
-    for (GameObject* o : runtime().findAllWithTag(kShrinkTag)) objects.emplace_back(o);
+    for (GameObject* o : runtime().findAllWithTag(kShrinkTag))
+        objects.emplace_back(o);
     totalObject = static_cast<int>(objects.size());
 }
 
@@ -85,7 +86,8 @@ bool Hook::setLogDown(GameObject& zone) {
     GameObject* log = report_.get(*this, placingObject, "placingObject");
     Transform* slot = zone.transform().child(count);
     if (!log || !slot) {
-        if (log) report_.say(*this, "Hook: drop zone " + zone.path() + " has no slot " + std::to_string(count));
+        if (log)
+            report_.say(*this, "Hook: drop zone " + zone.path() + " has no slot " + std::to_string(count));
         return false;
     }
     log->transform().setParent(slot, true);
@@ -117,22 +119,29 @@ void Hook::triggerExited(Collider& other) {
     if (machine && !machine->picked) requestCompletion();
 }
 
-void Hook::requestCompletion() { startRoutine(lvlComplete()); }
+void Hook::requestCompletion() {
+    startRoutine(lvlComplete());
+}
 
 Routine Hook::lvlComplete() {
     if (called) co_return;
     called = true;
     co_await wait(kCompletionDelaySeconds);
-    if (GameManager* gm = runtime().findObjectOfType<GameManager>()) gm->LevelComplete();
-    else report_.say(*this, "Hook: the scene has no GameManager");
+    if (GameManager* gm = runtime().findObjectOfType<GameManager>())
+        gm->LevelComplete();
+    else
+        report_.say(*this, "Hook: the scene has no GameManager");
 }
 
 void Hook::LoadFront() {
     TweenEngine& tweens = runtime().tweens();
-    const std::pair<const Ref<GameObject>*, const char*> parts[] = {
-        {&topleft, "topleft"}, {&topright, "topright"}, {&bottomleft, "bottomleft"}, {&bottomright, "bottomright"}};
+    const std::pair<const Ref<GameObject>*, const char*> parts[] = {{&topleft, "topleft"},
+                                                                    {&topright, "topright"},
+                                                                    {&bottomleft, "bottomleft"},
+                                                                    {&bottomright, "bottomright"}};
     for (const auto& [part, field] : parts)
-        if (GameObject* p = report_.get(*this, *part, field)) tweens.rotateLocal(*p, glm::vec3(0.0f), kFrontRestSeconds);
+        if (GameObject* p = report_.get(*this, *part, field))
+            tweens.rotateLocal(*p, glm::vec3(0.0f), kFrontRestSeconds);
     GameObject* c = report_.get(*this, cutter, "cutter");
     if (!c) return;
     Ref<Hook> self(this);
@@ -140,10 +149,13 @@ void Hook::LoadFront() {
         Hook* h = self.get();
         if (!h) return;
         if (GameObject* machine = h->report_.get(*h, h->excavatormachine, "excavatormachine")) {
-            if (auto* body = machine->getComponent<RigidBody>()) body->setConstraints(0);
-            else h->report_.say(*h, "Hook: excavatormachine has no RigidBody");
+            if (auto* body = machine->getComponent<RigidBody>())
+                body->setConstraints(0);
+            else
+                h->report_.say(*h, "Hook: excavatormachine has no RigidBody");
         }
-        if (GameObject* t = h->report_.get(*h, h->tree, "tree")) h->runtime().tweens().rotateLocal(*t, glm::vec3(0.0f), 0.0f);
+        if (GameObject* t = h->report_.get(*h, h->tree, "tree"))
+            h->runtime().tweens().rotateLocal(*t, glm::vec3(0.0f), 0.0f);
         h->loaded = true;
     });
 }

@@ -16,22 +16,22 @@ class ExcavatorControl;
 /// once. `LoadFront` swings the machine's front parts to rest and lets its body go.
 class Hook : public Component {
 public:
-    bool isPick = false;               ///< a log is held
-    EventList completion;              ///< kept for the scene data; nothing fires it
-    Ref<GameObject> placingObject;     ///< the log taken last
-    Ref<GameObject> pickObjectPos;     ///< kept for the scene data
-    Ref<GameObject> tree;              ///< its local rotation is reset by LoadFront
-    Ref<GameObject> objPos;            ///< kept for the scene data
-    Ref<GameObject> excavatormachine;  ///< the machine whose body LoadFront releases
-    Ref<GameObject> cutter;            ///< swung by LoadFront
-    Ref<ExcavatorControl> excavator;   ///< its jaws turn here; its `picked` is read
-    Ref<GameObject> dropPos;           ///< marker shown once a log is taken
+    bool isPick = false;                                        ///< a log is held
+    EventList completion;                                       ///< kept for the scene data; nothing fires it
+    Ref<GameObject> placingObject;                              ///< the log taken last
+    Ref<GameObject> pickObjectPos;                              ///< kept for the scene data
+    Ref<GameObject> tree;                                       ///< its local rotation is reset by LoadFront
+    Ref<GameObject> objPos;                                     ///< kept for the scene data
+    Ref<GameObject> excavatormachine;                           ///< the machine whose body LoadFront releases
+    Ref<GameObject> cutter;                                     ///< swung by LoadFront
+    Ref<ExcavatorControl> excavator;                            ///< its jaws turn here; its `picked` is read
+    Ref<GameObject> dropPos;                                    ///< marker shown once a log is taken
     Ref<GameObject> topleft, topright, bottomleft, bottomright; ///< swung to rest by LoadFront
-    float frontAngleMax = 0.0f, frontAngleMin = 0.0f;          ///< kept for the scene data
-    int count = 0;                     ///< logs set down and "destroy1" objects touched, together
-    Ref<GameObject> PARTICLE;          ///< shown while touching "destroy1" objects
+    float frontAngleMax = 0.0f, frontAngleMin = 0.0f;           ///< kept for the scene data
+    int count = 0;                        ///< logs set down and "destroy1" objects touched, together
+    Ref<GameObject> PARTICLE;             ///< shown while touching "destroy1" objects
     std::vector<Ref<GameObject>> objects; ///< every "destroy1" object at the start
-    int totalObject = 0;               ///< how many there were
+    int totalObject = 0;                  ///< how many there were
 
     void started() override;
     void triggerEntered(Collider& other) override;

@@ -45,23 +45,29 @@ void Mixture::started() {
 // Also while the tip tween turns the drum: both write the same local rotation.
 void Mixture::frame() {
     if (GameObject* drum = report_.get(*this, rotatePart, "rotatePart"))
-        drum->transform().rotate({kDrumDegreesPerSecond * runtime().time().deltaTime(), 0.0f, 0.0f}, Space::Self);
+        drum->transform().rotate({kDrumDegreesPerSecond * runtime().time().deltaTime(), 0.0f, 0.0f},
+                                 Space::Self);
 }
 
 void Mixture::triggerEntered(Collider& other) {
     if (!other.object().compareTag(kDestinationTag)) return;
     runtime().destroy(other.object()); // each marker fires once
-    if (auto* body = getComponent<RigidBody>()) body->setDrag(kStopDrag);
-    else report_.say(*this, "Mixture: no RigidBody on " + object().path());
+    if (auto* body = getComponent<RigidBody>())
+        body->setDrag(kStopDrag);
+    else
+        report_.say(*this, "Mixture: no RigidBody on " + object().path());
     const int level = Preferences::Instance()->Level();
-    if (level == kParkLevel) callLater("ParkMixture", kParkDelaySeconds);
-    else if (level == kPumpLevel) SwitchToPump();
+    if (level == kParkLevel)
+        callLater("ParkMixture", kParkDelaySeconds);
+    else if (level == kPumpLevel)
+        SwitchToPump();
 }
 
 void Mixture::ParkMixture() {
     switchObject(*this, controls, true, "controls");
     pulse();
-    if (GameObject* pose = report_.get(*this, newPosition, "newPosition")) cranes::copyPose(transform(), pose->transform());
+    if (GameObject* pose = report_.get(*this, newPosition, "newPosition"))
+        cranes::copyPose(transform(), pose->transform());
 }
 
 // Runs for as long as the button exists, also once it is hidden.
@@ -98,14 +104,22 @@ void Mixture::poured() {
     runtime().tweens().moveLocalAxis(*fill, Axis::Y, kFillEndY, kFillSeconds).onComplete([self] {
         Mixture* m = self.get();
         if (!m || Preferences::Instance()->Level() != kParkLevel) return;
-        if (GameManager* gm = m->runtime().findObjectOfType<GameManager>()) gm->LevelComplete();
-        else m->report_.say(*m, "Mixture: the scene has no GameManager");
+        if (GameManager* gm = m->runtime().findObjectOfType<GameManager>())
+            gm->LevelComplete();
+        else
+            m->report_.say(*m, "Mixture: the scene has no GameManager");
     });
 }
 
-void Mixture::SwitchToPump() { startRoutine(pumpHandOver()); }
-void Mixture::SwitchToForkLifter() { startRoutine(forkLifterHandOver()); }
-void Mixture::SwitchToCrane() { startRoutine(craneHandOver()); }
+void Mixture::SwitchToPump() {
+    startRoutine(pumpHandOver());
+}
+void Mixture::SwitchToForkLifter() {
+    startRoutine(forkLifterHandOver());
+}
+void Mixture::SwitchToCrane() {
+    startRoutine(craneHandOver());
+}
 
 void Mixture::place(const Ref<GameObject>& what, const char* whatField, const Ref<GameObject>& pose,
                     const char* poseField) {

@@ -56,7 +56,8 @@ private:
     Routine forkLifterHandOver();
     Routine craneHandOver();
     /// Puts the object of `what` at the pose of `pose`; either empty is logged and skipped.
-    void place(const Ref<GameObject>& what, const char* whatField, const Ref<GameObject>& pose, const char* poseField);
+    void place(const Ref<GameObject>& what, const char* whatField, const Ref<GameObject>& pose,
+               const char* poseField);
 
     bool moveRight = true;
     ReportOnce report_;

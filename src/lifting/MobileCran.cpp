@@ -16,15 +16,15 @@
 namespace dig {
 
 namespace {
-constexpr float kFallHeight = -114.59f;   // at or below this the crane has left the world
-constexpr float kSlewStep = 0.4f;         // degrees per physics step
-constexpr float kRodStep = 0.05f;         // rod scale per physics step
+constexpr float kFallHeight = -114.59f;    // at or below this the crane has left the world
+constexpr float kSlewStep = 0.4f;          // degrees per physics step
+constexpr float kRodStep = 0.05f;          // rod scale per physics step
 constexpr float kRodShortest = 0.3210275f; // the rod's start length is also its shortest
-constexpr float kRopeStep = 0.01f;        // rope scale per physics step
+constexpr float kRopeStep = 0.01f;         // rope scale per physics step
 constexpr float kRopeShortest = 0.1f;
 constexpr float kRopeLongest = 1.033676f;
-constexpr double kStopMoveSeconds = 2.0;  // "down" pauses this long while stopMove is set
-constexpr int kRainDraws = 4;             // draws 0..3; the last brings rain
+constexpr double kStopMoveSeconds = 2.0; // "down" pauses this long while stopMove is set
+constexpr int kRainDraws = 4;            // draws 0..3; the last brings rain
 constexpr int kRainDraw = 3;
 constexpr int kMagnetLevel = 3;
 constexpr const char* kDestroyerName = "Destroyer";
@@ -54,7 +54,8 @@ void MobileCran::physicsStep() {
     followMarkers();
     if (cranes::moving(StateBody))
         if (GameObject* b = report_.get(*this, body, "body"))
-            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kSlewStep, minBody, maxBody, angle);
+            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kSlewStep, minBody, maxBody,
+                              angle);
     if (!workRod()) return;
     workRope();
 }

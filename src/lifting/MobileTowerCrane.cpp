@@ -12,32 +12,36 @@
 namespace dig {
 
 namespace {
-constexpr float kSlewStep = 0.4f;            // degrees per physics step
-constexpr float kBoomStep = 0.3f;            // degrees per physics step
-constexpr float kTelescopeSpeed = 1.0f;      // units per second along the sections' own forward axis
-constexpr float kExtendedX = -0.08088288f;   // extendPart1's local x when fully out
-constexpr float kRetractedX = 0.0f;          // and when fully in
-constexpr float kRopeStep = 0.0001f;         // rope scale per physics step
+constexpr float kSlewStep = 0.4f;             // degrees per physics step
+constexpr float kBoomStep = 0.3f;             // degrees per physics step
+constexpr float kTelescopeSpeed = 1.0f;       // units per second along the sections' own forward axis
+constexpr float kExtendedX = -0.08088288f;    // extendPart1's local x when fully out
+constexpr float kRetractedX = 0.0f;           // and when fully in
+constexpr float kRopeStep = 0.0001f;          // rope scale per physics step
 constexpr float kRopeShortest = 0.005611429f; // the start length is also the shortest
 constexpr float kRopeLongest = 0.01652665f;
 constexpr const char* kDestroyerName = "Destroyer";
 } // namespace
 
-void MobileTowerCrane::started() { switchObject(*this, operatingControls, true, "operatingControls"); }
+void MobileTowerCrane::started() {
+    switchObject(*this, operatingControls, true, "operatingControls");
+}
 
 void MobileTowerCrane::physicsStep() {
     if (stop) return;
     followPointStep();
     hangRopeUpright();
     if (AudioSource* sound = report_.get(*this, audioSource, "audioSource"))
-        sound->setEnabled(cranes::moving(StateBody) || cranes::moving(StateLBow) || cranes::moving(StateExtexShrink) ||
-                          cranes::moving(DownUpStat));
+        sound->setEnabled(cranes::moving(StateBody) || cranes::moving(StateLBow) ||
+                          cranes::moving(StateExtexShrink) || cranes::moving(DownUpStat));
     if (cranes::moving(StateBody))
         if (GameObject* b = report_.get(*this, body, "body"))
-            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kSlewStep, minBody, maxBody, angle);
+            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kSlewStep, minBody, maxBody,
+                              angle);
     if (cranes::moving(StateLBow))
         if (GameObject* boom = report_.get(*this, lBow, "lBow"))
-            joints::stepJoint(boom->transform(), joints::EulerAxis::Z, StateLBow, kBoomStep, minLBow, maxLBow, angle);
+            joints::stepJoint(boom->transform(), joints::EulerAxis::Z, StateLBow, kBoomStep, minLBow, maxLBow,
+                              angle);
     telescope();
     workRope();
 }
@@ -90,8 +94,10 @@ void MobileTowerCrane::workRope() {
 
 void MobileTowerCrane::triggerEntered(Collider& other) {
     if (other.object().name() != kDestroyerName) return;
-    if (GameManager* gm = runtime().findObjectOfType<GameManager>()) gm->GameOver();
-    else report_.say(*this, "MobileTowerCrane: the scene has no GameManager");
+    if (GameManager* gm = runtime().findObjectOfType<GameManager>())
+        gm->GameOver();
+    else
+        report_.say(*this, "MobileTowerCrane: the scene has no GameManager");
 }
 
 DIG_REGISTER_TYPE(MobileTowerCrane, t) {

@@ -22,10 +22,14 @@ void PickObjects::collisionEntered(const Collision& contact) {
 
 void PickObjects::triggerEntered(Collider& other) {
     if (other.object().name() != "Final" || Preferences::Instance()->Level() != kFinalLevel) return;
-    if (ProgressBar* bar = runtime().findObjectOfType<ProgressBar>()) bar->Progress(kTaskDone);
-    else runtime().log().write("PickObjects: the scene has no ProgressBar");
+    if (ProgressBar* bar = runtime().findObjectOfType<ProgressBar>())
+        bar->Progress(kTaskDone);
+    else
+        runtime().log().write("PickObjects: the scene has no ProgressBar");
 }
 
-DIG_REGISTER_TYPE(PickObjects, t) { (void)t; }
+DIG_REGISTER_TYPE(PickObjects, t) {
+    (void)t;
+}
 
 } // namespace dig

@@ -17,7 +17,9 @@ constexpr double kNextSetSeconds = 2.5;
 constexpr int kCraneMoveLevel = 12;
 constexpr int kCraneMoveSet = 3; // the crane takes its new pose before this set is shown
 
-bool setsFollowOneAnother(int level) { return level == 10 || level == 12 || level == 13; }
+bool setsFollowOneAnother(int level) {
+    return level == 10 || level == 12 || level == 13;
+}
 } // namespace
 
 void PlacingObjects::PlacingNow() {
@@ -49,8 +51,10 @@ void PlacingObjects::setFinished() {
     if (placing >= static_cast<int>(placingParents.size()) - 1) return;
     ++placing;
     switchObject(*this, placer, true, "placer");
-    if (Hook* hook = runtime().findObjectOfType<Hook>()) hook->isPick = false;
-    else report_.say(*this, "PlacingObjects: the scene has no Hook");
+    if (Hook* hook = runtime().findObjectOfType<Hook>())
+        hook->isPick = false;
+    else
+        report_.say(*this, "PlacingObjects: the scene has no Hook");
     startRoutine(WaitForAnother());
     runtime().log().write("Placing count: " + std::to_string(placing));
 }

@@ -15,13 +15,13 @@ public:
     std::vector<Ref<GameObject>> placingParents;          ///< the sets; one is shown at a time
     std::vector<Ref<GameObject>> placingObjects;          ///< the loads, in order
     std::vector<Ref<GameObject>> placingObjectsPositions; ///< each load's target pose, same order
-    Ref<GameObject> placer;          ///< switched on each time a set is finished
-    float animationSpeed = 1.0f;     ///< seconds per flight
-    int count = 0;                   ///< index of the next load
-    int placing = 0;                 ///< index of the current set
-    Ref<GameObject> crane;           ///< moved in level 12
-    Ref<GameObject> cranePosition;   ///< the pose it is moved to
-    Ref<GameObject> cranParent;      ///< its new parent
+    Ref<GameObject> placer;                               ///< switched on each time a set is finished
+    float animationSpeed = 1.0f;                          ///< seconds per flight
+    int count = 0;                                        ///< index of the next load
+    int placing = 0;                                      ///< index of the current set
+    Ref<GameObject> crane;                                ///< moved in level 12
+    Ref<GameObject> cranePosition;                        ///< the pose it is moved to
+    Ref<GameObject> cranParent;                           ///< its new parent
 
     /// Sets the load at `count` down, and through its completion every following load.
     void PlacingNow();

@@ -23,9 +23,9 @@ constexpr float kDetectorDelaySeconds = 2.0f;
 constexpr int kPlacesToFill = 3;
 
 // Each section's unfolded pose (local Euler degrees), in the order they unfold.
-constexpr std::array<glm::vec3, 5> kUnfolded = {
-    glm::vec3{0.0f, 0.0f, -54.0f}, glm::vec3{0.0f, 0.0f, -160.0f}, glm::vec3{0.0f, 0.0f, -160.0f},
-    glm::vec3{0.0f, 0.0f, 126.0f}, glm::vec3{0.0f, 0.0f, -70.0f}};
+constexpr std::array<glm::vec3, 5> kUnfolded = {glm::vec3{0.0f, 0.0f, -54.0f}, glm::vec3{0.0f, 0.0f, -160.0f},
+                                                glm::vec3{0.0f, 0.0f, -160.0f}, glm::vec3{0.0f, 0.0f, 126.0f},
+                                                glm::vec3{0.0f, 0.0f, -70.0f}};
 } // namespace
 
 void PumpFiller::started() {
@@ -33,7 +33,9 @@ void PumpFiller::started() {
     if (Preferences::Instance()->Level() == kSelfStartLevel) callLater("Blinking", kBlinkingDelaySeconds);
 }
 
-void PumpFiller::Blinking() { callLater("ForLevel9", kForLevel9DelaySeconds); }
+void PumpFiller::Blinking() {
+    callLater("ForLevel9", kForLevel9DelaySeconds);
+}
 
 void PumpFiller::ForLevel9() {
     switchObject(*this, controlsParent, true, "controlsParent");
@@ -75,21 +77,33 @@ void PumpFiller::unfold(size_t section) {
 void PumpFiller::CommingUp() {
     GameObject* detector = report_.get(*this, collectionDetector, "collectionDetector");
     if (!detector) return;
-    if (auto* box = detector->getComponent<BoxCollider>()) box->setEnabled(true);
-    else report_.say(*this, "PumpFiller: collectionDetector has no BoxCollider");
+    if (auto* box = detector->getComponent<BoxCollider>())
+        box->setEnabled(true);
+    else
+        report_.say(*this, "PumpFiller: collectionDetector has no BoxCollider");
 }
 
 void PumpFiller::MissionDone() {
     ++count;
     if (count < kPlacesToFill) return;
-    if (GameManager* gm = runtime().findObjectOfType<GameManager>()) gm->LevelComplete();
-    else report_.say(*this, "PumpFiller: the scene has no GameManager");
+    if (GameManager* gm = runtime().findObjectOfType<GameManager>())
+        gm->LevelComplete();
+    else
+        report_.say(*this, "PumpFiller: the scene has no GameManager");
 }
 
-void PumpFiller::DownPointerLeft() { moveLeft = true; }
-void PumpFiller::UpPointerLeft() { moveLeft = false; }
-void PumpFiller::DownPointerRight() { moveRigh = true; }
-void PumpFiller::UpPointerRight() { moveRigh = false; }
+void PumpFiller::DownPointerLeft() {
+    moveLeft = true;
+}
+void PumpFiller::UpPointerLeft() {
+    moveLeft = false;
+}
+void PumpFiller::DownPointerRight() {
+    moveRigh = true;
+}
+void PumpFiller::UpPointerRight() {
+    moveRigh = false;
+}
 
 DIG_REGISTER_TYPE(PumpFiller, t) {
     t.field("controls", &PumpFiller::controls);

@@ -11,12 +11,12 @@ namespace dig {
 /// level 9 the pump calls the camera to itself 11.5 s after the start.
 class PumpFiller : public Component {
 public:
-    Ref<GameObject> controls;           ///< working controls, shown once the boom is out
-    Ref<GameObject> controlsParent;     ///< start panel
-    Ref<GameObject> basePart;           ///< turntable, turns about its own y
+    Ref<GameObject> controls;                          ///< working controls, shown once the boom is out
+    Ref<GameObject> controlsParent;                    ///< start panel
+    Ref<GameObject> basePart;                          ///< turntable, turns about its own y
     Ref<GameObject> part6, part5, part4, part3, part2; ///< boom sections, unfolded in this order
-    Ref<GameObject> fillingParticles;   ///< the pour
-    float rotateSpeed = 10.0f;          ///< turntable speed, degrees per second
+    Ref<GameObject> fillingParticles;                  ///< the pour
+    float rotateSpeed = 10.0f;                         ///< turntable speed, degrees per second
     Ref<GameObject> collectionDetector; ///< its box collider is enabled 2 s after the pour starts
 
     void started() override;

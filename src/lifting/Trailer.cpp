@@ -21,12 +21,16 @@ constexpr double kHandOverSeconds = 1.5;
 void Trailer::triggerEntered(Collider& other) {
     if (!other.object().compareTag(kDestinationTag)) return;
     runtime().destroy(other.object()); // each marker fires once
-    if (auto* body = getComponent<RigidBody>()) body->setDrag(kStopDrag);
-    else report_.say(*this, "Trailer: no RigidBody on " + object().path());
+    if (auto* body = getComponent<RigidBody>())
+        body->setDrag(kStopDrag);
+    else
+        report_.say(*this, "Trailer: no RigidBody on " + object().path());
     if (Preferences::Instance()->Level() == kHandOverLevel) SwitchToMobileCrane();
 }
 
-void Trailer::SwitchToMobileCrane() { startRoutine(handOverToCrane()); }
+void Trailer::SwitchToMobileCrane() {
+    startRoutine(handOverToCrane());
+}
 
 Routine Trailer::handOverToCrane() {
     co_await wait(kHandOverSeconds);

@@ -6,7 +6,8 @@
 namespace dig {
 
 /// The trailer truck bringing pillars: stops at its destination marker (tag "Destination") and in level 8
-/// hands driving over to the mobile crane 1.5 s later, leaving the pillars where they sit on the parked truck.
+/// hands driving over to the mobile crane 1.5 s later, leaving the pillars where they sit on the parked
+/// truck.
 class Trailer : public Component {
 public:
     Ref<GameObject> mobileCrane;        ///< the crane vehicle that takes over

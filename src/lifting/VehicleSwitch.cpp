@@ -20,24 +20,32 @@ void skipped(const Component& owner, std::string_view what, std::string_view lac
 
 void setDriverControl(const Component& owner, GameObject* vehicle, bool on, std::string_view what) {
     if (!vehicle) return skipped(owner, what, "is not set");
-    if (auto* v = vehicle->getComponent<VehicleController>()) v->driverCanControl = on;
-    else skipped(owner, what, "has no VehicleController");
+    if (auto* v = vehicle->getComponent<VehicleController>())
+        v->driverCanControl = on;
+    else
+        skipped(owner, what, "has no VehicleController");
 }
 
 void setKinematic(const Component& owner, GameObject* vehicle, bool on, std::string_view what) {
     if (!vehicle) return;
-    if (auto* body = vehicle->getComponent<RigidBody>()) body->setKinematic(on);
-    else skipped(owner, what, "has no RigidBody");
+    if (auto* body = vehicle->getComponent<RigidBody>())
+        body->setKinematic(on);
+    else
+        skipped(owner, what, "has no RigidBody");
 }
 
 void followWithCamera(const Component& owner, GameObject* anchor) {
-    if (auto* cam = owner.runtime().findObjectOfType<FollowCamera>()) cam->setAnchor(anchor);
-    else skipped(owner, "the scene", "has no FollowCamera");
+    if (auto* cam = owner.runtime().findObjectOfType<FollowCamera>())
+        cam->setAnchor(anchor);
+    else
+        skipped(owner, "the scene", "has no FollowCamera");
 }
 
 void lookWithRig(const Component& owner, GameObject* target) {
-    if (auto* rig = owner.runtime().findObjectOfType<FreeLookRig>()) rig->setFollowTarget(target);
-    else skipped(owner, "the scene", "has no FreeLookRig");
+    if (auto* rig = owner.runtime().findObjectOfType<FreeLookRig>())
+        rig->setFollowTarget(target);
+    else
+        skipped(owner, "the scene", "has no FreeLookRig");
 }
 
 } // namespace dig::vehicles

@@ -152,7 +152,8 @@ TEST(Mixture, LevelFiveParksPulsesUnloadsAndCompletesTwentyTwoSecondsAfterThePre
     EXPECT_FALSE(s.on(s.mixer->fillingParticles));
     s.seconds(0.1);
     EXPECT_TRUE(s.on(s.mixer->fillingParticles));
-    while (!s.completed() && s.now() - pressed < 30.0) s.steps(1);
+    while (!s.completed() && s.now() - pressed < 30.0)
+        s.steps(1);
     EXPECT_NEAR(s.now() - pressed, 22.0, 0.05);
     EXPECT_NEAR(s.mixer->fillingConcrete.get()->transform().localPosition().y, -2.22f, 1e-4f);
 }
@@ -189,7 +190,8 @@ TEST(Mixture, LevelSevenMovesToThePumpAndShowsItsControlsEightSecondsLater) {
     EXPECT_TRUE(s.on(s.mixer->fillingParticles));
     EXPECT_NEAR(glm::length(s.truckObject->transform().position() - glm::vec3(-5, 0, 70)), 0.0f, 1e-3f);
     EXPECT_EQ(s.camera->anchor.get(), s.mixer->pumpFillingObject.get());
-    while (!s.on(s.mixer->pumpControls) && s.now() - arrived < 10.0) s.steps(1);
+    while (!s.on(s.mixer->pumpControls) && s.now() - arrived < 10.0)
+        s.steps(1);
     EXPECT_NEAR(s.now() - arrived, 8.0, 0.05);
     EXPECT_EQ(s.camera->anchor.get(), s.mixer->camFollwPart.get());
 }
@@ -207,7 +209,8 @@ TEST(Mixture, HandOverToTheCraneSwitchesTheMixerItselfOff) {
     s.seconds(2.45);
     EXPECT_FALSE(s.on(m.craneFreak));
     s.seconds(0.1);
-    for (const Ref<GameObject>* o : {&m.craneFreak, &m.cranControls, &m.placer, &m.activeObjects}) EXPECT_TRUE(s.on(*o));
+    for (const Ref<GameObject>* o : {&m.craneFreak, &m.cranControls, &m.placer, &m.activeObjects})
+        EXPECT_TRUE(s.on(*o));
     EXPECT_FALSE(s.on(m.mixtureControls));
     EXPECT_FALSE(s.truckObject->activeSelf());
     EXPECT_NEAR(m.crane.get()->transform().position().z, 90.0f, 1e-4f);
@@ -263,7 +266,9 @@ struct PumpSite : LiftingSite {
         detector.getComponent<BoxCollider>()->setEnabled(false);
         pump->collectionDetector = &detector;
     }
-    [[nodiscard]] bool detecting() const { return pump->collectionDetector.get()->getComponent<BoxCollider>()->enabled(); }
+    [[nodiscard]] bool detecting() const {
+        return pump->collectionDetector.get()->getComponent<BoxCollider>()->enabled();
+    }
 };
 
 TEST(PumpFiller, UnfoldsInTwentyFiveSecondsThenPoursAndDetectsTwoSecondsLater) {
@@ -275,7 +280,8 @@ TEST(PumpFiller, UnfoldsInTwentyFiveSecondsThenPoursAndDetectsTwoSecondsLater) {
     EXPECT_FALSE(s.start->activeSelf());
     s.seconds(5.05);
     EXPECT_NEAR(joints::normalized(s.pump->part6.get()->transform().localEulerAngles().z), -54.0f, 1e-2f);
-    while (!s.t.log().contains("Start Now") && s.now() - pressed < 30.0) s.steps(1);
+    while (!s.t.log().contains("Start Now") && s.now() - pressed < 30.0)
+        s.steps(1);
     EXPECT_NEAR(s.now() - pressed, 25.0, 0.05);
     EXPECT_TRUE(s.pump->controls.get()->activeSelf());
     EXPECT_TRUE(s.pump->fillingParticles.get()->activeSelf());
@@ -330,7 +336,8 @@ TEST(FillPlace, TheDetectorFillsEachPlaceOnceAndTheThirdCompletes) {
     detector->getComponent<BoxCollider>()->setEnabled(true);
     std::vector<FillPlace*> places;
     for (int i = 0; i < 3; ++i) {
-        GameObject& place = s.box("Place" + std::to_string(i), {10.0f * static_cast<float>(i + 1), 0, 0}, {2, 1, 2}, true);
+        GameObject& place =
+            s.box("Place" + std::to_string(i), {10.0f * static_cast<float>(i + 1), 0, 0}, {2, 1, 2}, true);
         auto& fill = place.addComponent<FillPlace>();
         fill.concrete = &s.off(s.make("Concrete", &place));
         EventCall done;

@@ -16,7 +16,8 @@ namespace {
 using test::LiftingSite;
 
 // A grapple tool with a trigger on a kinematic body, the excavator whose jaws it turns, logs lying about and
-// a drop zone with three slots. Contacts are real: the tool is moved onto things and the physics reports them.
+// a drop zone with three slots. Contacts are real: the tool is moved onto things and the physics reports
+// them.
 struct GrappleSite : LiftingSite {
     Hook* hook = nullptr;
     ExcavatorControl* machine = nullptr;
@@ -35,10 +36,13 @@ struct GrappleSite : LiftingSite {
         hook->PARTICLE = &off(make("Leaves"));
         tracker->hk = &tool;
         zone = &tagged(box("Pile", {20, 0, 0}, {2, 1, 2}), "position1");
-        for (int i = 0; i < slots; ++i) make("Slot" + std::to_string(i), zone, {0, 0.3f * static_cast<float>(i), 0});
+        for (int i = 0; i < slots; ++i)
+            make("Slot" + std::to_string(i), zone, {0, 0.3f * static_cast<float>(i), 0});
     }
 
-    GameObject& log(int i) { return tagged(box("Log" + std::to_string(i), {-20, 0, 10.0f * i}, {1, 0.5f, 3}), "wood"); }
+    GameObject& log(int i) {
+        return tagged(box("Log" + std::to_string(i), {-20, 0, 10.0f * i}, {1, 0.5f, 3}), "wood");
+    }
     /// Puts the tool on `target` for `n` physics steps (one enter, then stays).
     void touch(GameObject& target, int n = 2) {
         hook->transform().setPosition(target.transform().position());
@@ -63,14 +67,16 @@ TEST(Hook, TakesEachLogOnceAndSetsThemIntoTheZoneSlotsThenCompletesOnce) {
         EXPECT_TRUE(s.hook->dropPos.get()->activeSelf());
         s.steps(40); // the log settles in the tool, the jaws close
         EXPECT_NEAR(logs[i]->transform().localPosition().y, -0.91f, 1e-4f);
-        EXPECT_NEAR(joints::normalized(s.machine->grappleleft.get()->transform().localEulerAngles().z), -5.0f, 1e-3f);
+        EXPECT_NEAR(joints::normalized(s.machine->grappleleft.get()->transform().localEulerAngles().z), -5.0f,
+                    1e-3f);
         s.touch(*s.zone, 3);
         EXPECT_FALSE(s.hook->isPick);
         EXPECT_EQ(logs[i]->transform().parent(), s.zone->transform().child(i)) << "slot " << i;
         EXPECT_EQ(s.hook->count, i + 1);
         s.steps(60);
         EXPECT_NEAR(glm::length(logs[i]->transform().localPosition()), 0.0f, 1e-4f);
-        EXPECT_NEAR(joints::normalized(s.machine->grappleleft.get()->transform().localEulerAngles().z), 50.0f, 1e-3f);
+        EXPECT_NEAR(joints::normalized(s.machine->grappleleft.get()->transform().localEulerAngles().z), 50.0f,
+                    1e-3f);
         s.away();
         EXPECT_NEAR(s.tracker->progress(), std::min(1.0f, 0.35f * static_cast<float>(i + 1)), 1e-4f)
             << "the tracker reads the hook's count";
@@ -78,7 +84,8 @@ TEST(Hook, TakesEachLogOnceAndSetsThemIntoTheZoneSlotsThenCompletesOnce) {
             EXPECT_FALSE(s.completed()) << "log " << i;
         }
     }
-    // The third log asked in the stay handler and again on leaving the zone: one completion, 0.1 s after the first.
+    // The third log asked in the stay handler and again on leaving the zone: one completion, 0.1 s after the
+    // first.
     EXPECT_TRUE(s.hook->completionRequested());
     EXPECT_EQ(s.t.log().count("levelcomplete"), 1);
 }
@@ -164,7 +171,8 @@ TEST(Hook, LoadFrontSwingsThePartsToRestAndReleasesTheMachine) {
     s.hook->cutter = &s.make("Cutter");
     s.hook->tree = &s.make("Tree");
     s.hook->tree.get()->transform().setLocalEulerAngles({10, 20, 30});
-    for (Ref<GameObject>* part : {&s.hook->topleft, &s.hook->topright, &s.hook->bottomleft, &s.hook->bottomright}) {
+    for (Ref<GameObject>* part :
+         {&s.hook->topleft, &s.hook->topright, &s.hook->bottomleft, &s.hook->bottomright}) {
         *part = &s.make("Part");
         part->get()->transform().setLocalEulerAngles({0, 0, 45});
     }
@@ -180,8 +188,8 @@ TEST(Hook, LoadFrontSwingsThePartsToRestAndReleasesTheMachine) {
     EXPECT_NEAR(glm::length(s.hook->tree.get()->transform().localEulerAngles()), 0.0f, 1e-3f);
 }
 
-// Real contacts on a lifted load: a hit on "Destroyer" removes it only in level 3, entering "Final" reports the
-// task only in level 1. Names count, tags do not.
+// Real contacts on a lifted load: a hit on "Destroyer" removes it only in level 3, entering "Final" reports
+// the task only in level 1. Names count, tags do not.
 TEST(PickObjects, DestroyerInLevelThreeAndFinalInLevelOne) {
     struct Case {
         const char* name;

@@ -31,14 +31,17 @@ struct SceneRun {
         RuntimeConfig c = test::TestRuntime::defaults();
         c.assetsDir = DIGSITE_SOURCE_ASSETS;
         rt = std::make_unique<Runtime>(c);
-        rt->service<InputScript>().load(std::string(DIGSITE_SOURCE_ASSETS) + "/scenes/test/" + scene + ".input.json");
+        rt->service<InputScript>().load(std::string(DIGSITE_SOURCE_ASSETS) + "/scenes/test/" + scene +
+                                        ".input.json");
         // The samples are found by file, as `--scene test/NAME` finds them.
         rt->scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
         auto entries = rt->scenes().buildOrder();
-        entries.push_back({scene, std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes" / "test" / (scene + ".json")});
+        entries.push_back(
+            {scene, std::filesystem::path(DIGSITE_SOURCE_ASSETS) / "scenes" / "test" / (scene + ".json")});
         rt->scenes().setBuildOrder(entries);
         rt->scenes().switchNow(rt->scenes().sceneCount() - 1);
-        while (rt->time().unscaledTime() + 1e-9 < seconds) rt->frame(1.0f / 60.0f);
+        while (rt->time().unscaledTime() + 1e-9 < seconds)
+            rt->frame(1.0f / 60.0f);
         log = rt->log().captured();
     }
     [[nodiscard]] GameObject& find(const std::string& path) const {
@@ -47,14 +50,15 @@ struct SceneRun {
         return *o;
     }
     [[nodiscard]] bool logged(const std::string& start) const {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.rfind(start, 0) == 0; });
     }
 };
 
 TEST(LiftingScenes, TheTowerCraneRunsItsTrolleyToBothLimitsWorksItsRopeAndSlews) {
     SceneRun run("tower_crane", 38.0);
-    for (const char* line : {"trolley out: Trolley entered", "trolley in: Trolley entered", "hook low: Hook entered",
-                             "hook high: Hook entered", "slewed: Trolley entered"})
+    for (const char* line : {"trolley out: Trolley entered", "trolley in: Trolley entered",
+                             "hook low: Hook entered", "hook high: Hook entered", "slewed: Trolley entered"})
         EXPECT_TRUE(run.logged(line)) << line;
     const float z = run.find("TowerCrane/Slew/Trolley").transform().localPosition().z;
     EXPECT_LE(z, 4.0f);
@@ -79,7 +83,8 @@ TEST(LiftingScenes, TheMobileTowerCraneExtendsRaisesSlewsAndHoists) {
 TEST(LiftingScenes, TheGrappleStacksThreeLogsAndCompletesLevelFive) {
     SceneRun run("grapple", 24.0);
     EXPECT_EQ(run.find("Excavator/Body/BoomMount/Boom/Arm/Grapple/Tool").getComponent<Hook>()->count, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.find("Pile/Slot" + std::to_string(i)).transform().childCount(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(run.find("Pile/Slot" + std::to_string(i)).transform().childCount(), 1);
     EXPECT_TRUE(run.logged("levelcomplete"));
 }
 

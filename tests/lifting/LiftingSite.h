@@ -2,8 +2,8 @@
 // Small crane sites: the earth-moving site (one physics step per frame, a level run controller and a
 // tracker) with the three cranes built from a handful of objects each.
 #include "earthworks/EarthworksSite.h"
-#include "earthworks/JointStep.h"
 #include "earthworks/FreakManager.h"
+#include "earthworks/JointStep.h"
 #include "lifting/CranController.h"
 #include "lifting/MobileCran.h"
 #include "lifting/MobileTowerCrane.h"

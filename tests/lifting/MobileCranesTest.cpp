@@ -90,7 +90,8 @@ TEST(Cranes, TouchingDestroyerEndsTheRun) {
             EXPECT_FALSE(s.gm->gameOverDeclared());
             crane.transform().setPosition({0, 0, 8});
             s.steps(2);
-            EXPECT_EQ(s.gm->gameOverDeclared(), std::string(name) == "Destroyer") << name << (towerType ? " tower" : "");
+            EXPECT_EQ(s.gm->gameOverDeclared(), std::string(name) == "Destroyer")
+                << name << (towerType ? " tower" : "");
             s.steps(10); // staying in the trigger asks no more
             EXPECT_EQ(s.t.log().count("Game Over Fun"), std::string(name) == "Destroyer" ? 1 : 0) << name;
         }
@@ -153,7 +154,8 @@ TEST(MobileTowerCrane, TelescopesBetweenItsLimitsTestingTheFirstSection) {
         EXPECT_NEAR(first.localPosition().x, c.endX, 1e-4f) << c.name;
         // The second section rides on the first and moves as far again.
         const float firstTravel = glm::length(first.position() - firstBefore);
-        const float secondTravel = glm::length(crane.extendPart2.get()->transform().position() - secondBefore);
+        const float secondTravel =
+            glm::length(crane.extendPart2.get()->transform().position() - secondBefore);
         EXPECT_NEAR(secondTravel, 2.0f * firstTravel, 1e-4f) << c.name;
     }
 }
@@ -177,7 +179,8 @@ TEST(MobileTowerCrane, BoomAndRopeSteps) {
         crane.StateLBow = c.boom;
         crane.DownUpStat = c.rope;
         s.steps(c.steps);
-        EXPECT_NEAR(joints::normalized(crane.lBow.get()->transform().localEulerAngles().z), c.boomEnd, 1e-3f) << c.name;
+        EXPECT_NEAR(joints::normalized(crane.lBow.get()->transform().localEulerAngles().z), c.boomEnd, 1e-3f)
+            << c.name;
         EXPECT_NEAR(crane.ropeLength(), c.ropeEnd, 2e-6f) << c.name;
     }
 }

@@ -14,7 +14,8 @@ TEST(TouchMapping, AxesTruncateSoOnlyFullDeflectionMoves) {
         int state;
     };
     const Case cases[] = {{1.0f, 1}, {-1.0f, -1}, {0.99f, 0}, {-0.99f, 0}, {0.5f, 0}, {0.0f, 0}};
-    for (const Case& c : cases) EXPECT_EQ(FreakManager::directionOf(c.value), c.state) << "axis " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FreakManager::directionOf(c.value), c.state) << "axis " << c.value;
 }
 
 TEST(TouchMapping, WritesSixAxesIndependentlyEveryFrame) {
@@ -154,7 +155,7 @@ TEST(TowerCrane, StopHoldsEverythingButTheSound) {
         bool sound;
     };
     const Case cases[] = {
-        {"slewing", 1, 0, 0, true}, {"trolley", 0, -1, 0, true}, {"rope", 0, 0, 1, true},
+        {"slewing", 1, 0, 0, true}, {"trolley", 0, -1, 0, true},       {"rope", 0, 0, 1, true},
         {"idle", 0, 0, 0, false},   {"other values", 2, -2, 3, false},
     };
     for (bool stopped : {false, true}) {
@@ -171,10 +172,13 @@ TEST(TowerCrane, StopHoldsEverythingButTheSound) {
                 EXPECT_FLOAT_EQ(test::slewOf(crane.rotatPart), 0.0f) << c.name;
                 EXPECT_FLOAT_EQ(crane.scrollPart.get()->transform().localPosition().z, 10.0f) << c.name;
                 EXPECT_FLOAT_EQ(crane.ropeLength(), 9.0f) << c.name;
-                EXPECT_EQ(crane.hook.get()->transform().position(), glm::vec3(0.0f)) << c.name << ": hook stays";
-                EXPECT_EQ(crane.base1.get()->transform().position(), glm::vec3(0.0f)) << c.name << ": base stays";
+                EXPECT_EQ(crane.hook.get()->transform().position(), glm::vec3(0.0f))
+                    << c.name << ": hook stays";
+                EXPECT_EQ(crane.base1.get()->transform().position(), glm::vec3(0.0f))
+                    << c.name << ": base stays";
             } else {
-                EXPECT_NEAR(crane.base1.get()->transform().position().y, 20.0f, 1e-4f) << c.name << ": base follows";
+                EXPECT_NEAR(crane.base1.get()->transform().position().y, 20.0f, 1e-4f)
+                    << c.name << ": base follows";
             }
         }
     }

@@ -17,11 +17,11 @@ class RectTransform;
 /// push), so each push moves one part, the one the arrow beside it shows.
 class CraneStick : public Component, public PointerReceiver {
 public:
-    std::string horizontalAxis;  ///< right positive; "" for none
-    std::string verticalAxis;    ///< up positive; "" for none
-    float radius = 90.0f;        ///< canvas units from the centre to the rim
-    float snapFrom = 0.35f;      ///< fraction of the radius from which an axis reads full travel
-    Ref<RectTransform> handle;   ///< knob, drawn at the centre or snapped to the rim
+    std::string horizontalAxis; ///< right positive; "" for none
+    std::string verticalAxis;   ///< up positive; "" for none
+    float radius = 90.0f;       ///< canvas units from the centre to the rim
+    float snapFrom = 0.35f;     ///< fraction of the radius from which an axis reads full travel
+    Ref<RectTransform> handle;  ///< knob, drawn at the centre or snapped to the rim
 
     [[nodiscard]] bool receivesDrags() const override { return true; }
     void switchedOff() override;

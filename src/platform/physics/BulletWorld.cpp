@@ -31,6 +31,24 @@ void BulletWorld::dropAllPairs() {
     }
 }
 
+void BulletWorld::becameDynamic(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return;
+    // What addRigidBody gives a dynamic body.
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    world_->updateSingleAabb(&body);
+    broadphase_->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
+}
+
+void BulletWorld::beginBatch() { broadphase_->m_deferedcollide = true; }
+
+void BulletWorld::endBatch() {
+    if (!broadphase_->m_deferedcollide) return;
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    broadphase_->m_deferedcollide = false;
+}
+
 void BulletWorld::refilter(btCollisionObject& o) {
     if (!o.getBroadphaseHandle()) return;
     // Pairs are filtered only when they are made, so the object goes out and comes back in.

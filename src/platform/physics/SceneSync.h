@@ -51,12 +51,14 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
 
 private:
+    static void wake(btRigidBody& rb);
     void collectGarbage();
     void placeColliders();
     void placeBodies();
     void placeStandalones();
     void placeBody(BodyEntry& b);
     void takeOut(BodyEntry& b);
+    [[nodiscard]] static bool mayStayIn(const BodyEntry& b);
     void rebuild(BodyEntry& b);
     void ensureShape(ColliderEntry& c, bool movable);
     void ensureStandalone(ColliderEntry& c);

@@ -30,7 +30,8 @@ TEST(CraneStick, SnapsToFullTravelPastTheThresholdOneAxisAtATime) {
         {"mostly down", {-30, -60}, {0, -1}},
         {"up", {10, 80}, {0, 1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(s.deflection(c.offset), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(s.deflection(c.offset), c.expected) << c.name;
     s.verticalAxis = "";
     EXPECT_EQ(s.deflection({40, 90}), glm::vec2(1, 0)) << "an axis without a name never wins the push";
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsScene.h"
@@ -90,6 +94,63 @@ TEST(BodyMembership, APartsHitNamesItsOwnColliderAfterPartsComeAndGo) {
         EXPECT_EQ(hit->body, &body) << i;
     }
     EXPECT_FALSE(s.world.raycast({6.0f, 0, -5}, {0, 0, 1}, 10.0f)) << "the destroyed part is gone";
+}
+
+// Many kinematic chunks let go in one frame (enough to be taken in as one batch) still meet the ground and
+// each other: a lost pair would let a chunk fall through.
+TEST(BodyMembership, ManyChunksLetGoAtOnceStackOnTheGroundAndOnEachOther) {
+    for (const int count : {8, 96}) {
+        Scene s;
+        s.ground();
+        std::vector<RigidBody*> chunks;
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < count; ++i) {
+            const int column = i % 8;
+            const int level = i / 8;
+            GameObject& o = s.box("Chunk", {column * 1.5f, 0.26f + level * 0.52f, 0}, glm::vec3(0.5f));
+            RigidBody& rb = s.body(o);
+            rb.setKinematic(true);
+            chunks.push_back(&rb);
+            objects.push_back(&o);
+        }
+        s.steps(5);
+        for (RigidBody* rb : chunks) rb->setKinematic(false);
+        s.steps(150);
+        for (int column = 0; column < 8; ++column) {
+            std::vector<float> heights;
+            for (int i = column; i < count; i += 8) heights.push_back(objects[i]->transform().position().y);
+            std::sort(heights.begin(), heights.end());
+            EXPECT_GT(heights.front(), 0.2f) << count << " chunks, column " << column << ": above the ground";
+            for (size_t k = 1; k < heights.size(); ++k)
+                EXPECT_GT(heights[k] - heights[k - 1], 0.45f) << count << " chunks, column " << column << ": apart";
+        }
+    }
+}
+
+// Letting kinematic chunks go finds every pair the same chunks would have had as dynamic bodies from the
+// start, a few at a time or many at once.
+TEST(BodyMembership, ChunksLetGoHaveThePairsOfChunksThatWereAlwaysDynamic) {
+    const auto pairsOf = [](Scene& s) {
+        return s.world.bulletWorld().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+    };
+    for (const int count : {8, 200}) {
+        Scene released;
+        Scene dynamic;
+        for (Scene* s : {&released, &dynamic}) {
+            s->ground();
+            for (int i = 0; i < count; ++i) {
+                GameObject& o = s->box("Chunk", {(i % 10) * 0.5f, 0.25f + (i / 100) * 0.5f, ((i / 10) % 10) * 0.5f},
+                                       glm::vec3(0.5f));
+                s->body(o).setKinematic(s == &released);
+            }
+            s->steps(3);
+        }
+        for (GameObject* o : released.t.runtime().findAllWithTag("Untagged"))
+            if (auto* rb = o->getComponent<RigidBody>()) rb->setKinematic(false);
+        released.world.refresh();
+        EXPECT_GT(pairsOf(dynamic), count) << count;
+        EXPECT_EQ(pairsOf(released), pairsOf(dynamic)) << count;
+    }
 }
 
 } // namespace
