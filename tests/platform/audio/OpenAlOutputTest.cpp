@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
+#include "platform/audio/VoiceClips.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
@@ -82,6 +86,40 @@ TEST_F(OpenAlDevice, TheGlobalPauseHoldsEverything) {
     t.runtime().service<AudioSystem>().setPaused(false);
     t.frames(1);
     EXPECT_EQ(out->playingVoices(), 1);
+}
+
+// A spoken line plays from its WAV file in the voice folder, for as long as the file lasts.
+TEST_F(OpenAlDevice, PlaysASpokenLineFromTheVoiceFolder) {
+    auto& voice = t.runtime().service<VoiceClips>();
+    voice.setFolder(t.folder());
+    {
+        const std::vector<std::int16_t> samples(16000, 3000); // one second at 16 kHz
+        std::ofstream wav(t.folder() / VoiceClips::fileFor("Well done!"), std::ios::binary);
+        auto u32 = [&wav](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&wav](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav.write("RIFF", 4);
+        u32(36 + 32000);
+        wav.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(16000);
+        u32(32000);
+        u16(2);
+        u16(16);
+        wav.write("data", 4);
+        u32(32000);
+        wav.write(reinterpret_cast<const char*>(samples.data()), 32000);
+    }
+    const auto clip = voice.clipFor("Well done!");
+    ASSERT_TRUE(clip);
+    auto& s = t.make("Narrator").addComponent<AudioSource>();
+    s.clip = *clip;
+    s.play();
+    t.frames(2);
+    EXPECT_EQ(out->playingVoices(), 1);
+    EXPECT_FLOAT_EQ(t.runtime().service<AudioSystem>().clipLength(*clip), 1.0f);
+    EXPECT_TRUE(t.log().captured().empty());
 }
 
 TEST_F(OpenAlDevice, AClipWithoutASoundIsLoggedOnceAndSkipped) {
