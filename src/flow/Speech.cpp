@@ -19,7 +19,7 @@ void Speech::setVoiceOn(bool on) {
     if (KeyValueStore* store = KeyValueStore::active()) store->flush();
 }
 
-bool Speech::say(Component& speaker, std::string_view text) {
+bool Speech::say(Component& speaker, Ref<AudioSource>& voice, std::string_view text) {
     if (!voiceOn()) return false;
     const std::string spoken = VoiceClips::spokenText(text);
     if (spoken.empty()) return false;
@@ -28,9 +28,11 @@ bool Speech::say(Component& speaker, std::string_view text) {
         runtime().log().write("no voice clip for \"" + spoken + "\"");
         return false;
     }
-    GameObject& object = speaker.object();
-    AudioSource* source = object.getComponent<AudioSource>();
-    if (!source) source = &object.addComponent<AudioSource>();
+    AudioSource* source = voice.get();
+    if (!source) {
+        source = &speaker.object().addComponent<AudioSource>();
+        voice = source;
+    }
     if (AudioSource* before = current_.get(); before && before != source) before->stop();
     source->clip = *clip;
     source->loop = false;

@@ -19,9 +19,10 @@ public:
     /// Stores the choice at once, so that it outlives a crash or a closed app.
     static void setVoiceOn(bool on);
 
-    /// Speaks `text` through an audio source on the speaker's object (one is added when it has none).
-    /// Returns whether a clip plays; a text without a clip plays nothing and logs one line.
-    bool say(Component& speaker, std::string_view text);
+    /// Speaks `text` through the speaker's own voice source, added to the speaker's object on first use
+    /// beside any source it already has (a machine's engine keeps its own). Returns whether a clip plays;
+    /// a text without a clip plays nothing and logs one line.
+    bool say(Component& speaker, Ref<AudioSource>& voice, std::string_view text);
     /// Stops the line being spoken.
     void hush();
 

@@ -22,7 +22,7 @@ void SpokenLine::Speak() {
     std::string said = line;
     if (said.empty())
         if (const Text* text = object().getComponent<Text>()) said = text->text;
-    runtime().service<Speech>().say(*this, said);
+    runtime().service<Speech>().say(*this, voice_, said);
 }
 
 DIG_REGISTER_TYPE(SpokenLine, t) {

@@ -2,8 +2,11 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace dig {
+
+class AudioSource;
 
 /// Says a line each time its object comes on screen: `line`, or when that is empty the text of the Text on
 /// the same object (read a frame later, so a panel that fills its text as it opens is read filled).
@@ -18,6 +21,7 @@ public:
     void Speak();
 
 private:
+    Ref<AudioSource> voice_;
     bool pending_ = false;
 };
 

@@ -27,7 +27,7 @@ void SpokenName::frame() {
         return;
     }
     const bool control = v->driverCanControl;
-    if (control && !hadControl_) runtime().service<Speech>().say(*this, spokenName);
+    if (control && !hadControl_) runtime().service<Speech>().say(*this, voice_, spokenName);
     hadControl_ = control;
 }
 

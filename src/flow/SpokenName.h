@@ -6,6 +6,8 @@
 
 namespace dig {
 
+class AudioSource;
+
 class VehicleController;
 
 /// Says a machine's name when it is handed the controls: watches the 'driver may control' switch of the
@@ -20,6 +22,7 @@ public:
     void frame() override;
 
 private:
+    Ref<AudioSource> voice_;
     [[nodiscard]] VehicleController* vehicle() const;
 
     bool hadControl_ = false;

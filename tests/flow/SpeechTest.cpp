@@ -80,7 +80,12 @@ protected:
         o.addComponent<SpokenLine>().line = line;
         return o;
     }
-    static AudioSource* voiceOf(const GameObject& o) { return o.getComponent<AudioSource>(); }
+    // The source a line was said through (the one whose clip is a spoken line).
+    static AudioSource* voiceOf(const GameObject& o) {
+        for (AudioSource* s : o.getComponents<AudioSource>())
+            if (VoiceClips::isVoiceClip(s->clip)) return s;
+        return nullptr;
+    }
     static bool says(const GameObject& o, const char* text) {
         const AudioSource* s = voiceOf(o);
         return s && s->isPlaying() &&
@@ -168,6 +173,10 @@ TEST_F(SpeechTest, TheVoiceButtonSilencesSpeechAndTheChoiceSurvivesARestart) {
 
 TEST_F(SpeechTest, AMachineIsNamedWhenItIsHandedTheControlsNotWhenItStartsWithThem) {
     GameObject& truck = t_->make("Truck");
+    auto& engine = truck.addComponent<AudioSource>();
+    engine.clip = "truckEngine";
+    engine.loop = true;
+    engine.play();
     auto& drive = truck.addComponent<VehicleController>();
     drive.driverCanControl = false;
     truck.addComponent<SpokenName>().spokenName = "The dump truck!";
@@ -180,6 +189,8 @@ TEST_F(SpeechTest, AMachineIsNamedWhenItIsHandedTheControlsNotWhenItStartsWithTh
     drive.driverCanControl = true;
     t_->frames(1);
     EXPECT_TRUE(says(truck, "The dump truck!"));
+    EXPECT_TRUE(engine.isPlaying()) << "the engine runs on under the name";
+    EXPECT_EQ(engine.clip, "truckEngine");
     // Taking the controls away and back names it again; keeping them does not.
     t_->seconds(1.0);
     EXPECT_EQ(voiceOf(truck)->playCount(), 1);
