@@ -28,25 +28,25 @@ constexpr float kSmallestTarget = 64.0f;
 struct Screen {
     const char* name;
     const char* scene;
-    bool firstPlay;                // the store as on a fresh install (consent, tutorial)
-    std::vector<const char*> show; // panels switched on (in this order) after the scene started
-    std::vector<const char*> hide; // panels switched off first
-    const char* targets;           // the panel whose touch targets are checked
-    int slides = 0;                // rest positions of the level row checked after the first one
+    bool firstPlay;                   // the store as on a fresh install (consent, tutorial)
+    std::vector<const char*> show;    // panels switched on (in this order) after the scene started
+    std::vector<const char*> hide;    // panels switched off first
+    std::vector<const char*> targets; // the panels whose touch targets are live together
+    int slides = 0;                   // rest positions of the level row checked after the first one
 };
 
 // clang-format off
 const Screen kScreenList[] = {
-    {"consent", "Consent", true, {}, {}, "Consent/Canvas"},
-    {"menu", "MainMenu", false, {}, {}, "Canvas/MainPanel"},
-    {"level_selection", "MainMenu", false, {"Canvas/LevelPanel"}, {"Canvas/MainPanel"}, "Canvas/LevelPanel", 9},
-    {"exit_question", "MainMenu", false, {"Canvas/ExitPanel"}, {}, "Canvas/ExitPanel"},
-    {"tutorial", "Gameplay", true, {}, {}, "Tutorial/Canvas"},
-    {"briefing", "Gameplay", false, {}, {}, "Canvas/MissionPanel"},
-    {"in_play", "Gameplay", false, {}, {"Canvas/MissionPanel"}, "Canvas/GamePlay"},
-    {"pause", "Gameplay", false, {"Canvas/Pause"}, {"Canvas/GamePlay", "Canvas/MissionPanel"}, "Canvas/Pause"},
-    {"completion", "Gameplay", false, {"Canvas/LevelComplete"}, {"Canvas/MissionPanel"}, "Canvas/LevelComplete"},
-    {"game_over", "Gameplay", false, {"Canvas/GameOver"}, {"Canvas/GamePlay", "Canvas/MissionPanel"}, "Canvas/GameOver"},
+    {"consent", "Consent", true, {}, {}, {"Consent/Canvas"}},
+    {"menu", "MainMenu", false, {}, {}, {"Canvas/MainPanel"}},
+    {"level_selection", "MainMenu", false, {"Canvas/LevelPanel"}, {"Canvas/MainPanel"}, {"Canvas/LevelPanel"}, 9},
+    {"exit_question", "MainMenu", false, {"Canvas/ExitPanel"}, {}, {"Canvas/ExitPanel"}},
+    {"tutorial", "Gameplay", true, {}, {}, {"Tutorial/Canvas", "Canvas/GamePlay"}},
+    {"briefing", "Gameplay", false, {}, {}, {"Canvas/MissionPanel"}},
+    {"in_play", "Gameplay", false, {}, {"Canvas/MissionPanel"}, {"Canvas/GamePlay"}},
+    {"pause", "Gameplay", false, {"Canvas/Pause"}, {"Canvas/GamePlay", "Canvas/MissionPanel"}, {"Canvas/Pause"}},
+    {"completion", "Gameplay", false, {"Canvas/LevelComplete"}, {"Canvas/MissionPanel"}, {"Canvas/LevelComplete"}},
+    {"game_over", "Gameplay", false, {"Canvas/GameOver"}, {"Canvas/GamePlay", "Canvas/MissionPanel"}, {"Canvas/GameOver"}},
 };
 // clang-format on
 
@@ -131,16 +131,24 @@ TEST_P(ScreenLayout, NoTwoTargetsOverlapNoneIsTooSmallAndNoneLeavesAnyScreen) {
     for (const char* path : screen.show)
         t.scene().findPath(path)->setActive(true);
     t.frames(1);
-    GameObject* panel = t.scene().findPath(screen.targets);
-    ASSERT_NE(panel, nullptr) << screen.targets;
-    ASSERT_TRUE(panel->activeInHierarchy()) << screen.targets << " is not on screen";
+    std::vector<GameObject*> panels;
+    for (const char* path : screen.targets) {
+        GameObject* panel = t.scene().findPath(path);
+        ASSERT_NE(panel, nullptr) << path;
+        ASSERT_TRUE(panel->activeInHierarchy()) << path << " is not on screen";
+        panels.push_back(panel);
+    }
     for (int rest = 0; rest <= screen.slides; ++rest) {
         SCOPED_TRACE("rest position " + std::to_string(rest));
         if (rest > 0) {
-            panel->getComponentInChildren<SlidingRow>()->slideLeft();
+            panels.front()->getComponentInChildren<SlidingRow>()->slideLeft();
             t.frames(2); // the zones resize the cards that arrived
         }
-        checkTargets(targetsOf(*panel));
+        std::vector<Target> targets;
+        for (GameObject* panel : panels)
+            for (Target& target : targetsOf(*panel))
+                targets.push_back(std::move(target));
+        checkTargets(targets);
     }
 }
 
