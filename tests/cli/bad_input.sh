@@ -49,6 +49,10 @@ cli_case "fixed-dt too short to ever end" --run-for 1 --fixed-dt 1e-45
 cli_case "fixed-dt zero" --run-for 1 --fixed-dt 0
 mkfifo "$work/pipe.json"
 cli_case "input script that is a pipe" --run-for 1 --input "$work/pipe.json"
+mkfifo "$work/assets/scenes/piped.json"
+echo '{"scenes": [{"name": "Piped", "file": "piped.json"}]}' > "$work/assets/scenes/build.json"
+cli_case "scene file that is a pipe" --run-for 1
+echo '{"scenes": [{"name": "Empty", "file": "empty.json"}]}' > "$work/assets/scenes/build.json"
 cli_case "log on a full disk" --run-for 0.5 --input "$work/logs.json" --log /dev/full
 # The limits themselves are fine.
 if ! timeout 20 "${run[@]}" --run-for 0.05 --fixed-dt 0.001 > /dev/null 2> "$work/err.txt"; then

@@ -43,9 +43,11 @@ SceneFile::~SceneFile() {
 }
 
 std::shared_ptr<SceneFile> readSceneFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Checked before opening: opening a pipe named as a scene would wait for a writer forever.
     std::error_code ec;
-    if (!in || !std::filesystem::is_regular_file(path, ec)) throw LoadError(path.string(), "", "a readable scene file");
+    if (!std::filesystem::is_regular_file(path, ec)) throw LoadError(path.string(), "", "a readable scene file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path.string(), "", "a readable scene file");
     std::ostringstream text;
     text << in.rdbuf();
     return parseSceneText(text.str(), path);

@@ -28,16 +28,12 @@ std::vector<std::uint32_t> codePoints(const std::string& s) {
     return out;
 }
 
-// Every "text" a scene or prefab gives a component (overrides too).
+// Every string a scene or prefab holds: texts of Text components and overrides, but also lists that code
+// puts on screen (the mission briefings), so all of them are checked, names and tags too.
 void collectTexts(const nlohmann::json& j, std::vector<std::string>& out) {
-    if (j.is_object()) {
-        for (const auto& [key, value] : j.items()) {
-            if (key == "text" && value.is_string()) out.push_back(value.get<std::string>());
-            collectTexts(value, out);
-        }
-    } else if (j.is_array()) {
+    if (j.is_string()) out.push_back(j.get<std::string>());
+    else if (j.is_structured())
         for (const auto& v : j) collectTexts(v, out);
-    }
 }
 
 std::unique_ptr<FontAtlas> buildsAtlas() {
@@ -66,7 +62,7 @@ TEST(FontAtlas, TheBakedGlyphsCoverEveryTextOfTheScenesAndPrefabs) {
                 }
             }
         }
-    EXPECT_GT(texts, 20u) << "the scenes should hold the game's texts";
+    EXPECT_GT(texts, 500u) << "the scenes should hold the game's texts";
 }
 
 // The file the build made is what baking the fonts now gives, and it reads back the same.
