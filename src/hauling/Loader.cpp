@@ -45,10 +45,10 @@ void Loader::started() {
 }
 
 // The marker is destroyed at the end of the frame; a second collider of the truck entering it in the same
-// step must not count the marker twice.
+// frame (a later physics step of it, or the same step) must not count the marker twice.
 void Loader::triggerEntered(Collider& other) {
     GameObject& marker = other.object();
-    if (!marker.compareTag(kDestinationTag) || marker.destroyRequested()) return;
+    if (!marker.compareTag(kDestinationTag) || marker.destroyPending()) return;
     runtime().destroy(marker);
     if (auto* body = getComponent<RigidBody>())
         body->setDrag(kStopDrag);

@@ -2,6 +2,7 @@
 
 #include "hauling/HaulingSite.h"
 #include "hauling/Loader.h"
+#include "platform/data/Reflect.h"
 
 namespace dig {
 namespace {
@@ -69,6 +70,22 @@ TEST(DumpTruck, LevelOneDestinationStopsTheTruckCountsATaskAndHandsOverToTheMobi
     EXPECT_TRUE(s.craneControls->activeSelf());
     EXPECT_TRUE(s.truck->activeSelf()) << "the truck is left as it is";
     EXPECT_TRUE(test::HaulingSite::driving(*s.truck));
+}
+
+// Moves its object 1 m forward each physics step.
+struct StepForward : Component {
+    void physicsStep() override { transform().translate({0, 0, 1}); }
+};
+DIG_REGISTER_TYPE(StepForward, t) {}
+
+TEST(DumpTruck, ACabAndAChassisEnteringTheMarkerInOneFrameCountItOnce) {
+    TruckSite s(1);
+    s.box("Cab", {0, 1.5f, 2.5f}, {2, 1, 1}).transform().setParent(&s.truck->transform(), true);
+    s.marker("Destination");
+    s.truck->transform().setPosition({0, 0, 7}); // the cab reaches the marker a step before the chassis
+    s.truck->addComponent<StepForward>();
+    s.t.runtime().advanceFrames(1, 0.04f); // two physics steps in one frame, as in a slow window
+    EXPECT_EQ(s.bar->tasksDone(), 1);
 }
 
 TEST(DumpTruck, LevelOneTipOpensPausesClosesAndThenHandsOverToTheExcavator) {

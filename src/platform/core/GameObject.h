@@ -42,6 +42,9 @@ public:
     /// Path of names from the scene root, e.g. "Level1/Excavator/Boom".
     [[nodiscard]] std::string path() const;
     [[nodiscard]] bool destroyRequested() const { return destroyRequested_; }
+    /// True from the moment destroy() was asked for without a delay (the object goes at the end of the
+    /// frame), so later steps of the same frame can tell it is already spent.
+    [[nodiscard]] bool destroyPending() const { return destroyPending_ || destroyRequested_; }
 
     /// Adds a component of a registered type; created() runs at once, and it is switched on when active.
     template <class T> T& addComponent() { return static_cast<T&>(addComponent(typeInfoOf<T>())); }
@@ -102,6 +105,7 @@ public:
     // Runtime bookkeeping.
     void hierarchyActivityChanged(bool wasActiveInHierarchy);
     void markDestroyRequested() { destroyRequested_ = true; }
+    void markDestroyPending() { destroyPending_ = true; }
     void moveToScene(Scene& scene) { scene_ = &scene; }
     int routineCount = 0;
 
@@ -118,6 +122,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool destroyPending_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -169,6 +169,7 @@ void Runtime::advanceFrames(int count, float frameSeconds) {
 }
 
 void Runtime::destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) object.markDestroyPending();
     pendingDestroy_.push_back({Ref<GameObject>(&object), time_.time() + std::max(0.0f, delaySeconds)});
 }
 

@@ -107,6 +107,7 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndEmptiesReferences) {
     Ref<HookRecorder> recRef(&rec);
     t.runtime().destroy(lump);
     EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_TRUE(lump.destroyPending()) << "but already known to be going";
     t.frames(1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(recRef);
@@ -116,6 +117,7 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndEmptiesReferences) {
     GameObject& later = t.make("later");
     Ref<GameObject> laterRef(&later);
     t.runtime().destroy(later, 0.5f);
+    EXPECT_FALSE(later.destroyPending()) << "a delayed destruction is not due yet";
     t.seconds(0.45);
     EXPECT_TRUE(laterRef);
     t.seconds(0.1);
