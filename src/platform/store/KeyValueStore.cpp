@@ -159,6 +159,7 @@ void KeyValueStore::flush() {
     if (commitPending(error)) {
         pending_.clear();
         clearAllPending_ = false;
+        ++flushCount_;
         return;
     }
     log_.write(fmt::format("Key-value store {} could not be saved ({}); will try again at the next save",

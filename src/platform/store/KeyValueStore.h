@@ -43,6 +43,8 @@ public:
     /// the pending changes are kept for the next flush.
     void flush();
 
+    /// How many flushes have committed changes (a browser build copies the file to its storage after each).
+    [[nodiscard]] unsigned flushCount() const { return flushCount_; }
     /// True while changes are waiting for a successful flush.
     [[nodiscard]] bool hasPendingChanges() const { return clearAllPending_ || !pending_.empty(); }
     /// True when the store has a file behind it (false when it could not be opened this run).
@@ -75,6 +77,7 @@ private:
     // Per key: a value to write, or nullopt for a delete. A deleteAll() empties it and is applied first.
     std::map<std::string, std::optional<int>, std::less<>> pending_;
     bool clearAllPending_ = false;
+    unsigned flushCount_ = 0;
 };
 
 } // namespace dig
