@@ -77,12 +77,22 @@
       console.warn('digsite: no browser storage (' + e + '); progress kept for this visit only');
       return;
     }
-    Module.addRunDependency('saved-progress');
-    FS.syncfs(true, (err) => {
+    // Some refusals never answer at all: the game starts without its saved progress after a while.
+    let answered = false;
+    const answer = (err) => {
+      if (answered) return;
+      answered = true;
       storage = !err;
       if (err) console.warn('digsite: browser storage refused (' + err + '); progress kept for this visit only');
       Module.removeRunDependency('saved-progress');
-    });
+    };
+    Module.addRunDependency('saved-progress');
+    setTimeout(() => answer('no answer'), 5000);
+    try {
+      FS.syncfs(true, answer);
+    } catch (e) {
+      answer(e);
+    }
   }
 
 

@@ -5,69 +5,16 @@
 //   node --experimental-websocket tests/web/browser_test.mjs [BUILD_DIR]
 // Screenshots are left in BUILD_DIR/browser-test/ for a developer to look at.
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 import { Browser, colourCount, sleep, waitFor } from './browser.mjs';
-import { layoutCentre, toPage } from './layout.mjs';
+import { playToLevelOne, pressUntil, sceneIs, seconds, source, stats } from './flow.mjs';
 import { serve } from '../../web/serve.mjs';
 
-const source = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const assets = join(source, 'assets');
 const built = resolve(process.argv[2] ?? join(source, 'build/web'));
 const shots = join(built, 'browser-test');
-// Generous: a 2-core machine compiles the .wasm and draws with a software renderer.
-const slow = Number(process.env.DIGSITE_WEB_TIMEOUT_SCALE ?? 1);
-const seconds = (s) => s * 1000 * slow;
 
 const started = Date.now();
 const log = (text) => console.log(`browser test: [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-
-const buttons = {
-  agree: ['Consent', 'Consent/Canvas/AgreeButton'],
-  play: ['MainMenu', 'Canvas/MainPanel/PlayButton'],
-  level1: ['MainMenu', 'Canvas/LevelPanel/Row/Level1'],
-  skip: ['Gameplay', 'Tutorial/Canvas/SkipButton'],
-};
-
-async function stats(page) {
-  return page.eval('window.digsiteStats ? JSON.parse(JSON.stringify({...digsiteStats, workMs: undefined})) : null');
-}
-
-async function where(page, name) {
-  const [scene, path] = buttons[name];
-  const size = await page.eval('[innerWidth, innerHeight]');
-  return toPage(layoutCentre(assets, scene, path), size[0], size[1]);
-}
-
-async function press(page, name, how) {
-  const at = await where(page, name);
-  if (how === 'mouse') return page.click(at.x, at.y);
-  // A finger taps the button while another rests on an empty corner of the screen.
-  const rest = { x: 4, y: 4, id: 7 };
-  const tap = { x: at.x, y: at.y, id: 8 };
-  await page.touch('touchStart', [rest]);
-  await page.touch('touchStart', [rest, tap]);
-  await sleep(60);
-  await page.touch('touchEnd', [rest]);
-  await page.touch('touchEnd', []);
-}
-
-/// Presses `name` until `done()` holds, once every `everyMs`; fails with what it was waiting for.
-async function pressUntil(page, name, how, what, done, timeoutMs, everyMs = 2000) {
-  const end = Date.now() + timeoutMs;
-  for (let attempt = 1; ; attempt++) {
-    await press(page, name, how);
-    const next = Date.now() + everyMs * slow;
-    while (Date.now() < next) {
-      if (await done()) return attempt;
-      await sleep(100);
-    }
-    if (Date.now() > end) throw new Error(`pressed ${name} ${attempt} times; still waiting for ${what}`);
-  }
-}
-
-const sceneIs = (page, name) => async () => (await stats(page))?.scene === name;
-const consoleHas = (page, line) => () => page.console.some((l) => l === line);
 
 async function look(page, file, what) {
   const shot = await page.screenshot();
@@ -79,48 +26,32 @@ async function look(page, file, what) {
 }
 
 async function visit(page, url, first) {
-  const how = first ? 'mouse' : 'touch';
   // A mark on the old page tells it from the new one.
   await page.eval('window.digsiteOldPage = true');
   if (first) await page.navigate(url);
   else await page.reload();
-  await waitFor('the first drawn frame',
-    () => page.eval('!window.digsiteOldPage && window.digsiteStats && digsiteStats.frames > 0'), seconds(90), 200);
-  const s = await stats(page);
-  log(`first frame after ${(s.firstFrameMs / 1000).toFixed(2)} s`);
+  await playToLevelOne(page, { first, log, look: (file, what) => look(page, file, what) });
+}
 
-  if (first) {
-    await waitFor('the consent scene', sceneIs(page, 'Consent'), seconds(60));
-    await sleep(1000);
-    await look(page, '1-consent.png', 'consent');
-    const presses = await pressUntil(page, 'agree', how, 'the consent scene to end',
-      async () => (await stats(page)).scene !== 'Consent', seconds(60));
-    log(`consent agreed (${presses} press${presses > 1 ? 'es' : ''})`);
-  }
-  // The splash leads to the menu; a second visit must get there without any press.
-  await waitFor('the main menu', sceneIs(page, 'MainMenu'), seconds(90));
-  await sleep(1500);
-  await look(page, first ? '2-main-menu.png' : '5-main-menu-again.png', 'main menu');
-  await pressUntil(page, 'play', how, 'the level selection', consoleHas(page, 'Level1'), seconds(60));
-  log('level selection open');
-  await sleep(1000);
-  if (first) await look(page, '3-level-selection.png', 'level selection');
-  await pressUntil(page, 'level1', how, 'the loading screen', async () => (await stats(page)).scene !== 'MainMenu',
-    seconds(60));
-  await waitFor('the gameplay scene', sceneIs(page, 'Gameplay'), seconds(120));
-  if (first) {
-    // The first visit shows the tutorial first; its Skip goes on into the level.
-    await sleep(1500);
-    if (!consoleHas(page, 'level 1')()) {
-      await look(page, '4-tutorial.png', 'tutorial');
-      await pressUntil(page, 'skip', how, 'the tutorial to end', async () => (await stats(page)).scene !== 'Gameplay',
-        seconds(60), 3000);
-    }
-  }
-  await waitFor('the log line "level 1"', consoleHas(page, 'level 1'), seconds(120));
-  log('level 1 started');
-  await sleep(3000);
-  await look(page, first ? '4-level-1.png' : '6-level-1-again.png', 'level 1');
+// A browser that refuses storage: the game starts all the same, asks for consent (it can read nothing),
+// and plays on with its progress in memory.
+async function refusedStorage(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `IDBFactory.prototype.open = function () { throw new DOMException('storage refused', 'SecurityError'); };`,
+  });
+  await page.navigate(url);
+  await waitFor('the first drawn frame without storage', () => page.eval('window.digsiteStats && digsiteStats.frames > 0'),
+    seconds(90), 200);
+  await waitFor('the consent scene without storage', sceneIs(page, 'Consent'), seconds(60));
+  await pressUntil(page, 'agree', 'mouse', 'the consent scene to end without storage',
+    async () => (await stats(page)).scene !== 'Consent', seconds(60));
+  await waitFor('the main menu without storage', sceneIs(page, 'MainMenu'), seconds(90));
+  if (page.errors.length) throw new Error('without storage the page threw: ' + page.errors.join('; '));
+  if (!page.console.some((l) => l.includes('browser storage refused')))
+    throw new Error('without storage the page did not note it in the console');
+  log('storage refused: the game played on to the menu');
+  await page.send('Target.closeTarget', { targetId: page.targetId }).catch(() => {});
 }
 
 async function main() {
@@ -140,6 +71,7 @@ async function main() {
       log('progress stored; reloading');
       await visit(page, url + 'index.html', false);
       if (page.errors.length) throw new Error('the page threw: ' + page.errors.join('; '));
+      await refusedStorage(browser, url + 'index.html');
     } catch (e) {
       try {
         const shot = await page.screenshot();
@@ -154,7 +86,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  log('consent, menu, level selection, level 1; reload kept the progress');
+  log('consent, menu, level selection, level 1; reload kept the progress; refused storage plays on');
   console.log('1 passed, 0 failed');
 }
 
