@@ -9,10 +9,10 @@
 #include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
+#include "app/BrowserPage.h"
 #endif
-
 #include "app/InputScript.h"
+#include "app/SdlSession.h"
 #include "app/WindowRun.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Runtime.h"
@@ -26,8 +26,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Window.h"
-#include "platform/services/AppExit.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiInput.h"
 
 namespace dig {
@@ -41,73 +39,7 @@ bool displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-struct SdlSession {
-    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    ~SdlSession() {
-        if (ok) SDL_Quit();
-    }
-};
-
-#ifdef __EMSCRIPTEN__
-// A page cannot close its tab: quitting starts over at the consent scene, which leads back to the menu
-// (and asks again when consent was never given).
-constexpr const char* kBrowserReturnScene = "Consent";
-
-// Everything the browser's frame callback uses lives on the heap: main() returns while the page plays on.
-struct BrowserRun {
-    std::unique_ptr<SdlSession> sdl;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<WindowRun> run;
-    unsigned savedFlushes = 0;
-    std::string scene;
-};
-
-// The one run of this page, for the page's own calls (below).
-BrowserRun* pageRun = nullptr;
-
-// A browser page never ends the way a program does (the store would flush then): what the game wrote in a
-// frame is committed at its end, and the page copies the saved progress to the browser's storage after
-// every flush of the store.
-void saveProgress(BrowserRun& b) {
-    KeyValueStore& store = b.run->runtime().store();
-    if (store.hasPendingChanges()) store.flush();
-    const unsigned flushes = store.flushCount();
-    if (flushes == b.savedFlushes) return;
-    b.savedFlushes = flushes;
-    EM_ASM({
-        if (Module.saveProgress) Module.saveProgress();
-    });
-}
-
-void browserFrame(void* arg) {
-    auto& b = *static_cast<BrowserRun*>(arg);
-    const double started = emscripten_get_now();
-    try {
-        if (!b.run->frame()) emscripten_cancel_main_loop();
-    } catch (const LoadError& e) {
-        std::fprintf(stderr, "digsite: %s\n", e.what());
-        emscripten_cancel_main_loop();
-        return;
-    }
-    EM_ASM({ if (Module.frameDone) Module.frameDone($0); }, emscripten_get_now() - started);
-    Runtime& rt = b.run->runtime();
-    // The page follows the scenes (its test waits for them rather than for fixed times).
-    if (const std::string& name = rt.scenes().activeName(); name != b.scene) {
-        b.scene = name;
-        EM_ASM({ if (Module.sceneShown) Module.sceneShown(UTF8ToString($0)); }, name.c_str());
-    }
-    saveProgress(b);
-}
-
-#endif
 } // namespace
-
-#ifdef __EMSCRIPTEN__
-// The page calls this when it is hidden or closed: the tab may be gone before the next frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void digsite_save_now() {
-    if (pageRun) saveProgress(*pageRun);
-}
-#endif
 
 bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
     // Window input first, so keys pressed before a frame count as pressed in it.
@@ -150,10 +82,7 @@ int runWindow(const CommandLine& cmd) {
         auto run = std::make_unique<WindowRun>(cmd, *opened.window);
         if (const int status = run->start(); status != 0) return status;
 #ifdef __EMSCRIPTEN__
-        run->runtime().service<AppExit>().returnScene = kBrowserReturnScene;
-        pageRun = new BrowserRun{std::move(sdl), std::move(opened.window), std::move(run)};
-        // The browser calls the frame at its own pace (the screen's refresh); the page lives on after main.
-        emscripten_set_main_loop_arg(browserFrame, pageRun, 0, false);
+        playInBrowser(std::move(sdl), std::move(opened.window), std::move(run));
         return 0;
 #else
         using Clock = std::chrono::steady_clock;

@@ -33,6 +33,22 @@ async function visit(page, url, first) {
   await playToLevelOne(page, { first, log, look: (file, what) => look(page, file, what) });
 }
 
+// A tablet turned upright: the picture follows the new shape of the page.
+async function rotate(page) {
+  const { width, height } = page.browser;
+  await page.send('Emulation.setDeviceMetricsOverride', { width: height, height: width, deviceScaleFactor: 1, mobile: false });
+  try {
+    await waitFor('the canvas to follow the rotation', async () => {
+      const [w, h] = await page.eval("(c => [c.width, c.height])(document.getElementById('canvas'))");
+      return w === height && h === width;
+    }, seconds(20));
+    await sleep(1000);
+    await look(page, '8-level-1-upright.png', 'level 1 upright');
+  } finally {
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+}
+
 // A browser that refuses storage: the game starts all the same, asks for consent (it can read nothing),
 // and plays on with its progress in memory.
 async function refusedStorage(browser, url) {
@@ -70,6 +86,7 @@ async function main() {
       }, seconds(30));
       log('progress stored; reloading');
       await visit(page, url + 'index.html', false);
+      await rotate(page);
       if (page.errors.length) throw new Error('the page threw: ' + page.errors.join('; '));
       await refusedStorage(browser, url + 'index.html');
     } catch (e) {

@@ -16,6 +16,7 @@ export const buttons = {
   play: ['MainMenu', 'Canvas/MainPanel/PlayButton'],
   level1: ['MainMenu', 'Canvas/LevelPanel/Row/Level1'],
   skip: ['Gameplay', 'Tutorial/Canvas/SkipButton'],
+  closeBriefing: ['Gameplay', 'Canvas/MissionPanel/Card/CloseButton'],
 };
 
 export async function stats(page) {
