@@ -35,6 +35,7 @@
   }
   for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown'])
     document.addEventListener(type, startSound, { capture: true, passive: true });
+  window.digsiteSound = () => contexts.map((c) => c.state);
 
   // No page scrolling, zooming or long-press menus while playing.
   const stop = (e) => e.preventDefault();

@@ -7,7 +7,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { Browser, colourCount, sleep, waitFor } from './browser.mjs';
-import { playToLevelOne, pressUntil, sceneIs, seconds, source, stats } from './flow.mjs';
+import { playToLevelOne, press, pressUntil, sceneIs, seconds, source, stats } from './flow.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const built = resolve(process.argv[2] ?? join(source, 'build/web'));
@@ -63,6 +63,18 @@ async function refusedStorage(browser, url) {
   await pressUntil(page, 'agree', 'mouse', 'the consent scene to end without storage',
     async () => (await stats(page)).scene !== 'Consent', seconds(60));
   await waitFor('the main menu without storage', sceneIs(page, 'MainMenu'), seconds(90));
+  // A page cannot close its tab: the menu's Exit, Yes leads back to the menu.
+  await pressUntil(page, 'exit', 'mouse', 'the exit question', async () => {
+    await sleep(1000);
+    await press(page, 'exitYes', 'mouse');
+    await sleep(500);
+    return (await stats(page)).scene !== 'MainMenu';
+  }, seconds(60), 3000);
+  await waitFor('the menu again after quitting', sceneIs(page, 'MainMenu'), seconds(90));
+  const frames = (await stats(page)).frames;
+  await sleep(500);
+  if ((await stats(page)).frames <= frames) throw new Error('the game stopped after quitting');
+  log(`quitting led back to the menu (${(await stats(page)).scenes.join(' > ')})`);
   if (page.errors.length) throw new Error('without storage the page threw: ' + page.errors.join('; '));
   if (!page.console.some((l) => l.includes('browser storage refused')))
     throw new Error('without storage the page did not note it in the console');

@@ -17,6 +17,8 @@ export const buttons = {
   level1: ['MainMenu', 'Canvas/LevelPanel/Row/Level1'],
   skip: ['Gameplay', 'Tutorial/Canvas/SkipButton'],
   closeBriefing: ['Gameplay', 'Canvas/MissionPanel/Card/CloseButton'],
+  exit: ['MainMenu', 'Canvas/MainPanel/ExitButton'],
+  exitYes: ['MainMenu', 'Canvas/ExitPanel/Card/YesButton'],
 };
 
 export async function stats(page) {
@@ -76,6 +78,12 @@ export async function playToLevelOne(page, { first, log = () => {}, look = async
     const presses = await pressUntil(page, 'agree', how, 'the consent scene to end',
       async () => (await stats(page)).scene !== 'Consent', seconds(60));
     log(`consent agreed (${presses} press${presses > 1 ? 'es' : ''})`);
+    // Browsers hold sound back until a tap: the game's sound must be running after this one.
+    await waitFor('the sound to start after the first tap', async () => {
+      const states = await page.eval('window.digsiteSound ? digsiteSound() : []');
+      return states.length > 0 && states.every((s) => s === 'running');
+    }, seconds(10));
+    log('sound running');
   }
   // The splash leads to the menu; a second visit must get there without any press.
   await waitFor('the main menu', sceneIs(page, 'MainMenu'), seconds(90));
