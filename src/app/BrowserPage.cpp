@@ -65,7 +65,7 @@ void frame(void* arg) {
 
 void playInBrowser(std::unique_ptr<SdlSession> sdl, std::unique_ptr<Window> window, std::unique_ptr<WindowRun> run) {
     run->runtime().service<AppExit>().returnScene = kReturnScene;
-    page = new Page{std::move(sdl), std::move(window), std::move(run)};
+    page = new Page{std::move(sdl), std::move(window), std::move(run), 0, {}};
     // The browser calls the frame at the screen's pace; the page keeps everything after main() returns.
     emscripten_set_main_loop_arg(frame, page, 0, false);
 }
