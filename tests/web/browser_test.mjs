@@ -91,6 +91,10 @@ async function main() {
     const page = await browser.newPage();
     try {
       await visit(page, url + 'index.html', true);
+      // The store must have opened and saved its file in the page (it says so only when it could not).
+      const store = page.console.filter((l) => l.includes('Key-value store'));
+      for (const line of store) log('store: ' + line);
+      if (store.some((l) => l.includes('could not'))) throw new Error('the store failed in the page: ' + store.join('; '));
       // The agreement and the skipped tutorial must be in the browser's storage before the reload.
       await waitFor('the progress to reach the browser storage', async () => {
         const s = await stats(page);
