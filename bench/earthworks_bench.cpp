@@ -2,6 +2,7 @@
 // being built piece by piece.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "earthworks/ExcavatorControl.h"
 #include "earthworks/WellConstruction.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/Reflect.h"
 #include "platform/input/InputAxes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -18,6 +20,17 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace dig {
+
+// Counts the lumps the bucket trigger reports each frame.
+class StayCounter : public Component {
+public:
+    long stays = 0;
+    void triggerEntered(Collider&) override { ++stays; }
+    void triggerStayed(Collider&) override { ++stays; }
+};
+
+DIG_REGISTER_TYPE(StayCounter, t) {}
+
 namespace {
 
 constexpr int kLumps = 50;
@@ -29,6 +42,7 @@ struct LoadedExcavator {
     Runtime rt;
     ExcavatorControl* ex = nullptr;
     std::vector<Collider*> lumps;
+    Collider* trigger = nullptr;
 
     LoadedExcavator() {
         Scene& s = rt.activeScene();
@@ -42,6 +56,7 @@ struct LoadedExcavator {
         bucket.transform().setLocalPosition({0, 1, 3});
         GameObject& trigger = s.createObject("Trigger", &bucket);
         auto& box = trigger.addComponent<BoxCollider>();
+        this->trigger = &box;
         box.setSize({3, 3, 3});
         box.setTrigger(true);
         GameObject& water = s.createObject("WaterBucket", &arm);
@@ -90,9 +105,23 @@ void BM_ExcavatorStepWith50Lumps(benchmark::State& state) {
 BENCHMARK(BM_ExcavatorStepWith50Lumps)->Unit(benchmark::kMicrosecond);
 
 // The same step inside a whole runtime frame: the physics world finds the 50 overlaps and delivers them.
+// The joints turn one way on one frame and back on the next, so the bucket works every frame yet stays
+// over the lumps; the counter shows how many lumps the trigger reported per frame (50 when it is busy).
 void BM_ExcavatorFrameWith50Lumps(benchmark::State& state) {
     LoadedExcavator site;
-    for (auto _ : state) site.rt.frame(kStep);
+    auto& seen = site.trigger->object().addComponent<StayCounter>();
+    site.rt.frame(kStep); // starts the counter
+    seen.stays = 0;
+    auto& axes = site.rt.service<InputAxes>();
+    float direction = 1.0f;
+    for (auto _ : state) {
+        direction = -direction;
+        for (const char* a : {"execBody", "execLBow", "execArm", "execHand"}) axes.setAxis(a, direction);
+        site.rt.frame(kStep);
+    }
+    state.counters["lumpsSeenPerFrame"] =
+        static_cast<double>(seen.stays) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (seen.stays < 50 * state.iterations()) state.SkipWithError("the bucket trigger lost its lumps");
 }
 BENCHMARK(BM_ExcavatorFrameWith50Lumps)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 // Per-step costs of the physics layer, and its overhead against a bare Bullet world stepping the same objects.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -121,11 +123,26 @@ struct AwakeScope {
 
 constexpr int settleSteps = 1500;
 
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Bodies enter Bullet at the first refresh, so the pile is taken in before the settling loop looks at it.
+void settle(OurPile& pile, bool awake) {
+    pile.world.refresh();
+    for (int i = 0; i < settleSteps && (awake || pile.world.awakeBodyCount() > 0); ++i) pile.world.simulate(step);
+}
+
+void settle(BarePile& pile, bool awake) {
+    for (int i = 0; i < settleSteps && (awake || pile.awake() > 0); ++i) pile.world.stepSimulation(step, 1, step);
+}
+
 void BM_PileOurs(benchmark::State& state) {
     const bool awake = state.range(0) != 0;
     AwakeScope scope(awake);
     OurPile pile;
-    for (int i = 0; i < settleSteps && (awake || pile.world.awakeBodyCount() > 0); ++i) pile.world.simulate(step);
+    settle(pile, awake);
     for (auto _ : state) pile.world.simulate(step);
     state.counters["awakeBodies"] = pile.world.awakeBodyCount();
     state.SetLabel(awake ? "kept awake" : "settled");
@@ -136,12 +153,48 @@ void BM_PileBareBullet(benchmark::State& state) {
     const bool awake = state.range(0) != 0;
     AwakeScope scope(awake);
     BarePile pile;
-    for (int i = 0; i < settleSteps && (awake || pile.awake() > 0); ++i) pile.world.stepSimulation(step, 1, step);
+    settle(pile, awake);
     for (auto _ : state) pile.world.stepSimulation(step, 1, step);
     state.counters["awakeBodies"] = pile.awake();
     state.SetLabel(awake ? "kept awake" : "settled");
 }
 BENCHMARK(BM_PileBareBullet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both piles in one run, steps interleaved in rounds so that machine noise hits both alike; prints our
+// cost over bare Bullet's (goal for the settled pile: at most 1.10).
+void BM_PileOverBareBullet(benchmark::State& state) {
+    const bool awake = state.range(0) != 0;
+    AwakeScope scope(awake);
+    OurPile ours;
+    BarePile bare;
+    settle(ours, awake);
+    settle(bare, awake);
+    constexpr int rounds = 21;
+    constexpr int stepsPerRound = 50;
+    std::vector<double> oursTimes;
+    std::vector<double> bareTimes;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < stepsPerRound; ++i) ours.world.simulate(step);
+            auto t1 = std::chrono::steady_clock::now();
+            for (int i = 0; i < stepsPerRound; ++i) bare.world.stepSimulation(step, 1, step);
+            auto t2 = std::chrono::steady_clock::now();
+            oursTimes.push_back(std::chrono::duration<double>(t1 - t0).count() / stepsPerRound);
+            bareTimes.push_back(std::chrono::duration<double>(t2 - t1).count() / stepsPerRound);
+        }
+        state.SetIterationTime(median(oursTimes));
+    }
+    const double o = median(oursTimes);
+    const double b = median(bareTimes);
+    state.counters["ours_ms"] = o * 1e3;
+    state.counters["bare_ms"] = b * 1e3;
+    state.counters["ratio_ours_over_bare"] = o / b;
+    state.counters["awakeOurs"] = ours.world.awakeBodyCount();
+    state.counters["awakeBare"] = bare.awake();
+    state.SetLabel(awake ? "kept awake" : "settled");
+}
+BENCHMARK(BM_PileOverBareBullet)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1 000 triggers, each with a small body resting inside: 1 000 overlapping pairs delivered every step.
 void BM_TriggerDispatch(benchmark::State& state) {

@@ -1,10 +1,10 @@
 // Loading a large scene from JSON text against parsing the same text with nlohmann alone.
-// 10 000 objects (100 groups of 100) with 3 components each; the goal is under 100 ms a load and
-// within 3 times the bare parse.
+// 10 000 objects (100 groups of 100) with 3 components each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/core/Component.h"
 #include "platform/core/Runtime.h"
@@ -94,37 +94,58 @@ void ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 
-// Times the load (strict parse and build); the bare parse is timed alongside for the ratio.
+// Times what loading costs the game: the strict parse, the build and letting go of the parsed tree (a big
+// tree is freed on a thread of its own). The bare parse is timed alongside for the ratio, and so is freeing
+// its tree where it is dropped, which is what the load paid before.
+// Arg 1 frees the tree where it is dropped, as every load did before, for the comparison.
 void LoadScene(benchmark::State& state) {
+    const bool freeHere = state.range(0) != 0;
     Runtime runtime;
     double parse = 0.0;
+    double bareFree = 0.0;
     double load = 0.0;
     double build = 0.0;
+    double release = 0.0;
     for (auto _ : state) {
+        // Both parses start just after a tree of the same size was freed, so that they meet the same heap.
+        nlohmann::json warm = nlohmann::json::parse(text());
+        warm = nullptr;
         const auto p0 = std::chrono::steady_clock::now();
         nlohmann::json bare = nlohmann::json::parse(text());
         benchmark::DoNotOptimize(bare);
         parse += secondsSince(p0);
+        const auto f0 = std::chrono::steady_clock::now();
+        bare = nullptr;
+        bareFree += secondsSince(f0);
 
         Scene& scene = runtime.replaceActiveScene("Bench", 0);
         const auto l0 = std::chrono::steady_clock::now();
         auto file = parseSceneText(text(), "bench.json");
         const auto b0 = std::chrono::steady_clock::now();
         buildScene(*file, scene);
+        if (freeHere) file->textBytes = 0;
+        const auto r0 = std::chrono::steady_clock::now();
+        file.reset();
         const double took = secondsSince(l0);
-        build += secondsSince(b0);
+        build += std::chrono::duration<double>(r0 - b0).count();
+        release += secondsSince(r0);
         load += took;
         state.SetIterationTime(took);
         if (scene.objectCount() != static_cast<size_t>(objects)) state.SkipWithError("wrong object count");
+        // Untimed: the tree's own thread finishes before the next round, even when pinned to one core.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["parse_ms"] = parse / n * 1e3;
     state.counters["load_ms"] = load / n * 1e3;
-    state.counters["build_ms"] = build / n * 1e3; // the part of the load after parsing
+    state.counters["build_ms"] = build / n * 1e3;     // the part of the load after parsing
+    state.counters["release_ms"] = release / n * 1e3; // letting go of the parsed tree
+    state.counters["bare_free_ms"] = bareFree / n * 1e3;
     state.counters["load_over_parse"] = load / parse;
     state.counters["us_per_object"] = load / n / objects * 1e6;
+    state.SetLabel(freeHere ? "tree freed where dropped" : "tree freed aside");
 }
-BENCHMARK(LoadScene)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScene)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dig

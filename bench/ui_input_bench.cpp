@@ -70,7 +70,7 @@ void ZoneCheck(benchmark::State& state) {
     for (auto _ : state) system.afterLateFrame();
     state.SetItemsProcessed(state.iterations() * zones);
 }
-BENCHMARK(ZoneCheck)->Arg(13)->Arg(50);
+BENCHMARK(ZoneCheck)->Arg(13)->Arg(50)->Arg(200);
 
 } // namespace
 } // namespace dig

@@ -11,6 +11,21 @@ foreach(font ${DIGSITE_FONTS})
 endforeach()
 file(COPY ${DIGSITE_FONTS} DESTINATION ${CMAKE_BINARY_DIR}/fonts)
 
+# The font's glyphs are baked by our own tool at build time; the game only reads the atlas. The tool is built
+# from the atlas sources alone, so that only a change to them bakes it again.
+add_executable(digsite_font_atlas ${CMAKE_SOURCE_DIR}/tools/make_font_atlas.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlasBake.cpp)
+target_include_directories(digsite_font_atlas PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(digsite_font_atlas PRIVATE digsite_warnings glm::glm PkgConfig::STB)
+target_compile_definitions(digsite_font_atlas PRIVATE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+set(DIGSITE_FONT_ATLAS ${CMAKE_BINARY_DIR}/fonts/interface-font.atlas)
+add_custom_command(OUTPUT ${DIGSITE_FONT_ATLAS}
+  COMMAND digsite_font_atlas ${DIGSITE_FONTS} ${DIGSITE_FONT_ATLAS}
+  DEPENDS digsite_font_atlas ${DIGSITE_FONTS}
+  COMMENT "Baking the interface font")
+add_custom_target(digsite_font ALL DEPENDS ${DIGSITE_FONT_ATLAS})
+add_dependencies(digsite digsite_font)
+
 # The icon is painted by our own tool at build time.
 add_executable(digsite_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
 target_link_libraries(digsite_icon PRIVATE digsite_engine)
@@ -29,7 +44,7 @@ add_custom_target(digsite_icons ALL DEPENDS ${DIGSITE_ICONS})
 install(TARGETS digsite RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/assets
   PATTERN "test" EXCLUDE)
-install(FILES ${DIGSITE_FONTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts)
+install(FILES ${DIGSITE_FONTS} ${DIGSITE_FONT_ATLAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts)
 if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
   install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts
     RENAME LICENSE)

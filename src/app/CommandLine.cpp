@@ -1,9 +1,42 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace dig {
+
+namespace {
+// Longest run the command line accepts: a day of game time.
+constexpr double kLongestRun = 86400.0;
+// A headless frame from a thousandth of a second to the longest frame a window run takes.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 0.1;
+
+// Reads the whole text as a finite number; nan, inf and numbers too large for a double are refused.
+std::optional<double> finiteNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Checks a number of seconds before CLI11 converts it (its own range check lets nan through).
+CLI::Validator secondsIn(double lo, double hi) {
+    const std::string wanted = fmt::format("a number of seconds from {} to {}", lo, hi);
+    return CLI::Validator(
+        [lo, hi, wanted](std::string& text) -> std::string {
+            const auto v = finiteNumber(text);
+            if (v && *v >= lo && *v <= hi) return {};
+            return fmt::format("{} is not {}", text, wanted);
+        },
+        fmt::format("SECONDS in [{}, {}]", lo, hi));
+}
+} // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App app{"Dig Site: a construction-machine game for young children"};
@@ -12,8 +45,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--assets", out.assets, "assets folder (scenes/, prefabs/)");
     app.add_option("--data-dir", out.dataDir, "where the saved progress lives");
     app.add_option("--scene", out.scene, "start at this scene instead of the first in build order");
-    app.add_option("--run-for", out.runFor, "stop after this many seconds of play (frames times the frame time; headless default 10)")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", out.fixedDt, "frame time of a headless run, seconds")->check(CLI::PositiveNumber);
+    app.add_option("--run-for", out.runFor,
+                   "stop after this many seconds of play (frames times the frame time; headless default 10)")
+        ->check(secondsIn(0.0, kLongestRun));
+    app.add_option("--fixed-dt", out.fixedDt, "frame time of a headless run, seconds")
+        ->check(secondsIn(kShortestFrame, kLongestFrame));
     app.add_option("--input", out.input, "input script (JSON) to replay")->check(CLI::ExistingFile);
     app.add_option("--log", out.log, "also write the log to this file");
     app.add_flag("--log-times", out.logTimes, "prefix each log line with the game time");
@@ -23,14 +59,32 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     auto* shot = app.add_option_function<std::vector<std::string>>(
         "--screenshot-at",
         [&out](const std::vector<std::string>& v) {
-            for (size_t i = 0; i + 1 < v.size(); i += 2) out.screenshots.emplace_back(std::stod(v[i]), v[i + 1]);
+            if (v.size() % 2 != 0)
+                throw CLI::ValidationError("--screenshot-at", "needs SECONDS FILE, a file after every time");
+            for (size_t i = 0; i < v.size(); i += 2) {
+                const auto at = finiteNumber(v[i]);
+                if (!at || *at < 0.0 || *at > kLongestRun)
+                    throw CLI::ValidationError(
+                        "--screenshot-at",
+                        fmt::format("{} is not a number of seconds from 0 to {}", v[i], kLongestRun));
+                // Pictures go only into a folder that exists; none is made for them.
+                const std::filesystem::path file(v[i + 1]);
+                std::error_code ec;
+                if (file.filename().empty() ||
+                    !std::filesystem::is_directory(file.has_parent_path() ? file.parent_path() : ".", ec))
+                    throw CLI::ValidationError(
+                        "--screenshot-at", fmt::format("{} is not a file in a folder that exists", v[i + 1]));
+                out.screenshots.emplace_back(*at, file);
+            }
         },
         "SECONDS FILE: save a screenshot (window runs; repeatable)");
     shot->expected(2)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        const int code = app.exit(e);
+        // Help is a success; every refused command line leaves with the same status as refused data.
+        return code == 0 ? 0 : 2;
     }
     return std::nullopt;
 }

@@ -15,7 +15,10 @@ int runHeadless(const CommandLine& cmd) {
         if (const int status = startFirstScene(rt, cmd); status != 0) return status;
         // Without --run-for a headless run plays 10 s (frames times the frame time), enough for a smoke test.
         const double runFor = cmd.runFor.value_or(10.0);
-        while (rt.time().unscaledTime() + 1e-9 < runFor && !rt.quitRequested()) rt.frame(cmd.fixedDt);
+        while (rt.time().unscaledTime() + 1e-9 < runFor && !rt.quitRequested()) {
+            rt.frame(cmd.fixedDt);
+            if (!logStillWriting(rt, cmd)) return 2;
+        }
         if (!cmd.dumpState.empty()) writeStateDump(rt, cmd.dumpState);
         return 0;
     } catch (const LoadError& e) {

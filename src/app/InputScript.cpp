@@ -1,9 +1,17 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <sstream>
+#include <string_view>
 
 #include "platform/core/Runtime.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/InputAxes.h"
@@ -17,6 +25,45 @@ namespace dig {
 namespace {
 // Event times this close count as the same moment (game time is summed from float frame times).
 constexpr double kSameTime = 1e-9;
+// Times past the longest run anyone can ask for are refused like negative ones.
+constexpr double kLatestTime = 1e9;
+
+constexpr std::array<const char*, 8> kActions = {"axis",    "press", "hold", "release",
+                                                 "pointer", "key",   "call", "store"};
+
+// The keys an event of each action may hold.
+std::vector<std::string_view> keysOf(const std::string& action) {
+    if (action == "axis") return {"at", "axis", "value"};
+    if (action == "hold") return {"at", "hold", "for"};
+    if (action == "pointer") return {"at", "pointer", "x", "y", "id"};
+    if (action == "key") return {"at", "key", "name"};
+    return {"at", action};
+}
+
+void onlyKeys(const nlohmann::json& object, const std::string& at,
+              const std::vector<std::string_view>& allowed, const std::string& fileName) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        std::string list;
+        for (std::string_view k : allowed)
+            list += (list.empty() ? "" : ", ") + std::string(k);
+        throw LoadError(fileName, at + "/" + escapePointerSegment(key), "one of the keys " + list);
+    }
+}
+
+bool isNumberIn(const nlohmann::json& j, double lo, double hi) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
+
+// An integer that fits an int: JSON holds 64-bit ones, which get<int>() would silently cut.
+bool isInt(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (!j.is_number_integer()) return false;
+    const auto v = j.get<std::int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
 
 Value valueOf(const nlohmann::json& j, Runtime& rt) {
     if (j.is_boolean()) return j.get<bool>();
@@ -30,16 +77,22 @@ Value valueOf(const nlohmann::json& j, Runtime& rt) {
 } // namespace
 
 void InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    // Checked before opening: opening a pipe would wait for a writer forever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw LoadError(file.string(), "", "a readable input script");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string(), "", "a readable input script");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw LoadError(file.string(), "", "valid JSON");
-    loadJson(j, file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The scene loader's reader: line and column for bad JSON, repeated keys refused.
+    loadJson(parseJsonText(text.str(), file.string()), file.string());
 }
 
 void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName) {
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         throw LoadError(fileName, "", "an object with an \"events\" array");
+    onlyKeys(j, "", {"events"}, fileName);
     const auto& list = j["events"];
     std::vector<Event> events;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -49,64 +102,70 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
             if (!ok) throw LoadError(fileName, at + (key.empty() ? "" : "/" + key), what);
         };
         need(e.is_object(), "", "an event object");
-        need(e.contains("at") && e["at"].is_number() && e["at"].get<double>() >= 0.0, "at",
-             "a time in seconds (number >= 0)");
+        need(e.contains("at") && isNumberIn(e["at"], 0.0, kLatestTime), "at",
+             "a time in seconds (a number from 0 to 1e9)");
         Event ev;
         ev.at = e["at"].get<double>();
-        if (e.contains("axis")) {
+        const char* action = nullptr;
+        for (const char* name : kActions) {
+            if (!e.contains(name)) continue;
+            if (action)
+                need(false, name, std::string("one action per event (it has ") + action + " already)");
+            action = name;
+        }
+        if (!action)
+            throw LoadError(fileName, at, "one of axis, press, hold, release, pointer, key, call, store");
+        ev.action = action;
+        onlyKeys(e, at, keysOf(ev.action), fileName);
+        if (ev.action == "axis") {
             need(e["axis"].is_string(), "axis", "an axis name");
-            need(e.contains("value") && e["value"].is_number(), "value", "a number from -1 to 1");
-            ev.action = "axis";
+            need(e.contains("value") && isNumberIn(e["value"], -1.0, 1.0), "value", "a number from -1 to 1");
             ev.name = e["axis"].get<std::string>();
             ev.value = e["value"].get<float>();
-        } else if (e.contains("press") || e.contains("hold") || e.contains("release")) {
-            ev.action = e.contains("press") ? "press" : e.contains("hold") ? "hold" : "release";
+        } else if (ev.action == "press" || ev.action == "hold" || ev.action == "release") {
             need(e[ev.action].is_string(), ev.action, "an object path");
             ev.name = e[ev.action].get<std::string>();
             if (ev.action == "hold" && e.contains("for")) {
-                need(e["for"].is_number() && e["for"].get<double>() >= 0.0, "for", "seconds (number >= 0)");
+                need(isNumberIn(e["for"], 0.0, kLatestTime), "for", "seconds (a number from 0 to 1e9)");
                 Event up;
                 up.at = ev.at + e["for"].get<double>();
                 up.action = "release";
                 up.name = ev.name;
                 events.push_back(up);
             }
-        } else if (e.contains("pointer")) {
+        } else if (ev.action == "pointer") {
             need(e["pointer"].is_string(), "pointer", "\"down\", \"move\" or \"up\"");
-            ev.action = "pointer";
             ev.phase = e["pointer"].get<std::string>();
             need(ev.phase == "down" || ev.phase == "move" || ev.phase == "up", "pointer", "\"down\", \"move\" or \"up\"");
-            need(e.contains("x") && e["x"].is_number() && e.contains("y") && e["y"].is_number(), "x",
-                 "screen coordinates x and y");
+            need(e.contains("x") && isNumberIn(e["x"], -FLT_MAX, FLT_MAX), "x", "screen coordinates x and y");
+            need(e.contains("y") && isNumberIn(e["y"], -FLT_MAX, FLT_MAX), "y", "screen coordinates x and y");
             ev.point = {e["x"].get<float>(), e["y"].get<float>()};
             if (e.contains("id")) {
-                need(e["id"].is_number_integer(), "id", "an integer pointer id");
+                need(isInt(e["id"]), "id", "an integer pointer id");
                 ev.id = e["id"].get<int>();
             }
-        } else if (e.contains("key")) {
+        } else if (ev.action == "key") {
             need(e["key"].is_string() && (e["key"] == "down" || e["key"] == "up"), "key", "\"down\" or \"up\"");
             need(e.contains("name") && e["name"].is_string(), "name", "a key name");
-            ev.action = "key";
             ev.phase = e["key"].get<std::string>();
             ev.name = e["name"].get<std::string>();
-        } else if (e.contains("call")) {
+        } else if (ev.action == "call") {
             const auto& c = e["call"];
             need(c.is_object() && c.contains("object") && c["object"].is_string() && c.contains("component") &&
                      c["component"].is_string() && c.contains("method") && c["method"].is_string(),
                  "call", "{\"object\": path, \"component\": type, \"method\": name}");
-            ev.action = "call";
+            onlyKeys(c, at + "/call", {"object", "component", "method", "arg"}, fileName);
             ev.call = c;
-        } else if (e.contains("store")) {
-            const auto& s = e["store"];
-            need(s.is_object() && s.contains("key") && s["key"].is_string() && s.contains("value") &&
-                     s["value"].is_number_integer(),
-                 "store", "{\"key\": name, \"value\": integer}");
-            ev.action = "store";
-            ev.name = s["key"].get<std::string>();
-            ev.value = static_cast<float>(s["value"].get<int>());
-            ev.id = s["value"].get<int>();
         } else {
-            throw LoadError(fileName, at, "one of axis, press, hold, release, pointer, key, call, store");
+            const auto& s = e["store"];
+            need(s.is_object() && s.contains("key") && s["key"].is_string(), "store",
+                 "{\"key\": name, \"value\": integer}");
+            onlyKeys(s, at + "/store", {"key", "value"}, fileName);
+            need(s.contains("value") && isInt(s["value"]), "store/value",
+                 "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+            ev.name = s["key"].get<std::string>();
+            ev.id = s["value"].get<int>();
+            ev.value = static_cast<float>(ev.id);
         }
         events.push_back(ev);
     }

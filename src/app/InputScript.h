@@ -25,7 +25,9 @@ class InputScript : public Service {
 public:
     explicit InputScript(Runtime& runtime) : Service(runtime) {}
 
-    /// Reads a script; throws LoadError naming the file, the JSON pointer and what was expected.
+    /// Reads a script as strictly as a scene: bad JSON (with its line and column), repeated or unknown keys,
+    /// an event with no action or two, and values out of range all throw LoadError naming the file, the JSON
+    /// pointer and what was expected.
     void load(const std::filesystem::path& file);
     void loadJson(const nlohmann::json& j, const std::string& fileName);
     [[nodiscard]] size_t remaining() const { return events_.size() - next_; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/InputScript.h"
+#include "platform/input/KeyboardMap.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/services/AdService.h"
 
@@ -42,8 +43,16 @@ bool applyRunOptions(Runtime& rt, const CommandLine& cmd) {
     }
     auto& script = rt.service<InputScript>();
     if (!cmd.input.empty()) script.load(cmd.input);
+    // Keys drive the same axes in every kind of run, so a script's key events play headless as in a window.
+    rt.service<KeyboardMap>();
     rt.service<AdService>().placeholders = cmd.adPlaceholders;
     return true;
+}
+
+bool logStillWriting(Runtime& rt, const CommandLine& cmd) {
+    if (!rt.log().fileFailed()) return true;
+    std::fprintf(stderr, "digsite: cannot write the log file %s\n", cmd.log.c_str());
+    return false;
 }
 
 int startFirstScene(Runtime& rt, const CommandLine& cmd) {

@@ -18,6 +18,8 @@ inline constexpr std::string_view kSampleSceneFolder = "test/";
 /// Applies --input and --ad-placeholders (the runtime opened --log itself, before its store). Returns false,
 /// with a message on stderr, when the log file could not be opened; a bad input script throws LoadError.
 [[nodiscard]] bool applyRunOptions(Runtime& runtime, const CommandLine& cmd);
+/// False, with a message on stderr, once a line could not be written to the --log file.
+[[nodiscard]] bool logStillWriting(Runtime& runtime, const CommandLine& cmd);
 /// Reads the build order and switches to the first scene, or to --scene (a scene of the build order, or a
 /// scene file such as "test/excavator" for scenes/test/excavator.json). Returns 0, or 2 with a message.
 [[nodiscard]] int startFirstScene(Runtime& runtime, const CommandLine& cmd);

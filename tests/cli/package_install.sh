@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/digsite share/applications/digsite.desktop share/icons/hicolor/256x256/apps/digsite.png \
-         share/digsite/assets/scenes/build.json share/digsite/fonts/DejaVuSans.ttf; do
+         share/digsite/assets/scenes/build.json share/digsite/fonts/DejaVuSans.ttf \
+         share/digsite/fonts/interface-font.atlas; do
     [ -e "$work/prefix/$f" ] || { echo "install: $f is missing"; exit 1; }
 done
 grep -q '^Exec=digsite$' "$work/prefix/share/applications/digsite.desktop" || { echo "install: desktop entry"; exit 1; }

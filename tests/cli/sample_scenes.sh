@@ -2,7 +2,7 @@
 # Sample scenes run one after another, with one shared data dir and with none, each finish their task:
 # a scene plays the level it names whatever an earlier run left in the store, and without --data-dir a
 # sample never writes the player's save. A script's time-0 store events reach the first scene's start-up,
-# and a damaged store's line reaches the --log file with its time.
+# keys drive the axes headless, and a damaged store's line reaches the --log file with its time.
 set -euo pipefail
 bin="$1"; src="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
@@ -41,6 +41,14 @@ JSON
 "$bin" --headless --assets "$src/assets" --data-dir "$work/gameplay" --scene Gameplay --input "$work/level3.json" \
   --run-for 1 --log "$work/gameplay.log" > /dev/null
 grep -qxF "level 3" "$work/gameplay.log" || { echo "the time-0 store event came too late"; head -3 "$work/gameplay.log"; exit 1; }
+
+# Keys drive the axes headless too: W held drives the truck of the trigger sample through its gate.
+cat > "$work/keys.json" <<'JSON'
+{"events": [{"at": 0.5, "key": "down", "name": "W"}, {"at": 4.5, "key": "up", "name": "W"}]}
+JSON
+"$bin" --headless --assets "$src/assets" --scene test/vehicle_trigger --input "$work/keys.json" --run-for 8 \
+  --log "$work/keys.log" > /dev/null
+grep -q "^gate: Truck entered" "$work/keys.log" || { echo "a held key did not drive the truck headless"; exit 1; }
 
 # A damaged store is moved aside, and the --log file says so with its time.
 mkdir -p "$work/bad"

@@ -21,7 +21,7 @@ struct Sound {
     std::array<const char*, 5> keywords;
 };
 // Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
-constexpr std::array<Sound, 7> sounds = {{
+constexpr std::array<Sound, 8> sounds = {{
     {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}},
     {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}},
     {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", nullptr}},
@@ -29,6 +29,7 @@ constexpr std::array<Sound, 7> sounds = {{
     {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}},
     {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}},
     {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}},
+    {"knock", 0.22f, false, {"knock", "thud", "rubble", "clack", nullptr}},
 }};
 
 // A small deterministic noise source.
@@ -168,6 +169,20 @@ std::vector<float> rain(int n) {
     return out;
 }
 
+// A brick or a stone landing: a short dull thump with a dry click on top.
+std::vector<float> knock(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(11);
+    LowPass dull(1400.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float thump = std::sin(kTau * (180.0f - 260.0f * t) * t) * std::exp(-t * 28.0f);
+        const float click = dull(noise.next()) * std::exp(-t * 60.0f);
+        out[static_cast<size_t>(i)] = 0.9f * thump + 0.8f * click;
+    }
+    return out;
+}
+
 std::vector<float> render(std::string_view sound, int n) {
     if (sound == "engine") return engine(n);
     if (sound == "click") return click(n);
@@ -175,6 +190,7 @@ std::vector<float> render(std::string_view sound, int n) {
     if (sound == "water") return water(n);
     if (sound == "crash") return crash(n);
     if (sound == "cheer") return cheer(n);
+    if (sound == "knock") return knock(n);
     return rain(n);
 }
 

@@ -8,6 +8,7 @@ namespace dig {
 
 struct Log::FileSink {
     std::FILE* file = nullptr;
+    bool failed = false;
     ~FileSink() {
         if (file) std::fclose(file);
     }
@@ -18,7 +19,7 @@ Log::~Log() { flush(); }
 
 bool Log::toFile(const std::string& path) {
     auto sink = std::make_unique<FileSink>();
-    sink->file = std::fopen(path.c_str(), "w");
+    sink->file = std::fopen(path.c_str(), "we"); // "e": programs the game starts do not inherit it
     if (!sink->file) return false;
     file_ = std::move(sink);
     return true;
@@ -35,8 +36,9 @@ void Log::write(std::string_view line) {
         std::fputc('\n', stdout);
     }
     if (file_) {
-        std::fwrite(text.data(), 1, text.size(), file_->file);
-        std::fputc('\n', file_->file);
+        if (std::fwrite(text.data(), 1, text.size(), file_->file) != text.size() ||
+            std::fputc('\n', file_->file) == EOF)
+            file_->failed = true;
     }
     if (capture_) lines_.emplace_back(line);
 }
@@ -51,7 +53,11 @@ int Log::count(std::string_view line) const {
 
 void Log::flush() {
     if (stdout_) std::fflush(stdout);
-    if (file_) std::fflush(file_->file);
+    if (file_ && std::fflush(file_->file) != 0) file_->failed = true;
+}
+
+bool Log::fileFailed() const {
+    return file_ && file_->failed;
 }
 
 } // namespace dig

@@ -23,6 +23,8 @@ public:
     void toStdout(bool on) { stdout_ = on; }
     /// Appends lines to a file; returns false when it cannot be opened.
     [[nodiscard]] bool toFile(const std::string& path);
+    /// True once a line could not be written to the file (a full disk, a device that refuses writes).
+    [[nodiscard]] bool fileFailed() const;
     /// Prefix each line with the game time in seconds (set a clock with setClock).
     void withTimes(bool on) { times_ = on; }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }

@@ -20,6 +20,13 @@ float wrapDegrees(float a) {
 glm::vec3 wrapDegrees(glm::vec3 a) { return {wrapDegrees(a.x), wrapDegrees(a.y), wrapDegrees(a.z)}; }
 } // namespace
 
+glm::quat Transform::wellDefined(glm::quat q) {
+    const float lengthSquared = glm::dot(q, q);
+    // A zero, tiny or broken quaternion names no rotation; normalising it would spread NaN through the chain.
+    if (!std::isfinite(lengthSquared) || lengthSquared < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return q / std::sqrt(lengthSquared);
+}
+
 glm::quat Transform::fromEuler(glm::vec3 d) {
     const glm::vec3 r = glm::radians(d);
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
@@ -30,7 +37,7 @@ glm::quat Transform::fromEuler(glm::vec3 d) {
 
 glm::vec3 Transform::toEuler(glm::quat q) {
     // M = Ry * Rx * Rz; glm matrices are m[column][row].
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const glm::mat3 m = glm::mat3_cast(wellDefined(q));
     const float m12 = m[2][1];
     float x = std::asin(std::clamp(-m12, -1.0f, 1.0f));
     float y = 0.0f;
@@ -124,7 +131,7 @@ void Transform::setLocalPosition(glm::vec3 p) {
 }
 
 void Transform::setLocalRotation(glm::quat q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = wellDefined(q);
     hasKeptEuler_ = false;
     touched();
 }
@@ -166,6 +173,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(glm::quat q) {
+    q = wellDefined(q);
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 

@@ -79,6 +79,9 @@ public:
     /// Euler degrees (z, then x, then y) to a rotation and back; angles come back in [0, 360).
     static glm::quat fromEuler(glm::vec3 degrees);
     static glm::vec3 toEuler(glm::quat q);
+    /// The rotation a quaternion of any length stands for: normalised, and identity for a zero (or
+    /// non-finite) one. Every rotation setter passes its argument through this.
+    static glm::quat wellDefined(glm::quat q);
 
 private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "platform/data/EventList.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace dig {
@@ -105,7 +106,7 @@ void readCall(EventCall& call, const json& e, ReadContext& c) {
     const TypeInfo* type = TypeRegistry::global().find(call.component);
     if (!type) {
         c.push("component");
-        c.fail("a registered component type (there is none named \"" + call.component + "\")");
+        c.fail("a registered component type (there is none named " + quoteText(call.component) + ")");
     }
     if (e.contains("arg")) {
         c.push("arg");

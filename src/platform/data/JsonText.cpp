@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/data/QuotedText.h"
 #include "platform/data/SceneLoader.h"
 
 namespace dig {
@@ -46,7 +47,7 @@ public:
         auto [it, inserted] = object.emplace(std::move(k), nullptr);
         levels_.back().key = &it->first;
         if (!inserted) {
-            problem_ = "each key once in an object (\"" + it->first + "\" repeats)";
+            problem_ = "each key once in an object (" + quoteText(it->first) + " repeats)";
             return false;
         }
         slot_ = &it->second;

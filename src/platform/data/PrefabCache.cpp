@@ -8,22 +8,14 @@
 #include <sstream>
 
 #include "platform/core/Runtime.h"
+#include "platform/data/AssetFile.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/SceneLoader.h"
 
 namespace dig {
 
 namespace fs = std::filesystem;
-
-namespace {
-// True when `inner` is `outer` or lies below it (both already canonical).
-bool isWithin(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin();
-    for (auto i = inner.begin(); o != outer.end(); ++i, ++o)
-        if (i == inner.end() || *i != *o) return false;
-    return true;
-}
-} // namespace
 
 const PrefabFile& PrefabCache::get(const std::string& relative, const std::string& fromFile,
                                    const std::string& pointer) {
@@ -42,17 +34,16 @@ const PrefabFile& PrefabCache::get(const std::string& relative, const std::strin
     const fs::path& assets = runtime().config().assetsDir;
     if (assets.empty()) refuse("a runtime with an assets folder to find prefabs in");
     const fs::path full = assets / rel.lexically_normal();
-    std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) refuse("an existing prefab file (\"" + relative + "\" is not one)");
-    // A link inside the assets folder must not lead data out of it.
-    const fs::path real = fs::canonical(full, ec);
-    const fs::path base = fs::canonical(assets, ec);
-    if (ec || !isWithin(real, base)) refuse("a prefab file inside the assets folder");
+    // A link inside the assets folder must not lead data out of it, nor to a pipe that would never end.
+    const AssetFile found = resolveAssetFile(assets, key);
+    if (found.fault == AssetFileFault::Missing || found.fault == AssetFileFault::NotRegular)
+        refuse("an existing prefab file (" + quoteText(relative) + " is not one)");
+    if (!found) refuse("a prefab file inside the assets folder (not a link leading out of it)");
 
-    std::ifstream in(full, std::ios::binary);
+    std::ifstream in(found.path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) refuse("a readable prefab file (\"" + relative + "\")");
+    if (!in) refuse("a readable prefab file (" + quoteText(relative) + ")");
     auto made = std::make_unique<PrefabFile>();
     made->key = key;
     made->file = full.string();

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/FieldTraits.h"
 #include "platform/data/PrefabCache.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -238,7 +239,7 @@ void SceneBuilder::applyOverrides(GameObject& root, const json& list, const File
         if (!path->is_string()) ctx_.fail("a string");
         const std::string p = path->get<std::string>();
         Transform* t = p.empty() ? &root.transform() : root.transform().find(p);
-        if (!t) ctx_.fail("an object at \"" + p + "\" inside the prefab instance");
+        if (!t) ctx_.fail("an object at " + quoteText(p) + " inside the prefab instance");
         ctx_.pop();
         GameObject& target = t->object();
         if (const auto active = entry.find("active"); active != entry.end()) {
@@ -285,7 +286,7 @@ void SceneBuilder::makeComponents(const PendingComponents& p) {
         ctx_.push("type");
         if (!typeName->is_string()) ctx_.fail("a component type name (string)");
         const TypeInfo* type = TypeRegistry::global().find(typeName->get<std::string>());
-        if (!type) ctx_.fail("a registered component type (there is none named \"" + typeName->get<std::string>() + "\")");
+        if (!type) ctx_.fail("a registered component type (there is none named " + quoteText(typeName->get<std::string>()) + ")");
         if (!type->factory) ctx_.fail("a component type that can be made (" + type->name + " is abstract)");
         ctx_.pop();
         Component& c = p.object->addComponentUncreated(*type);
@@ -307,9 +308,9 @@ void SceneBuilder::applyFieldOverride(const PendingOverride& p) {
     if (!typeName.is_string()) ctx_.fail("a component type name (string)");
     const std::string name = typeName.get<std::string>();
     if (!TypeRegistry::global().find(name))
-        ctx_.fail("a registered component type (there is none named \"" + name + "\")");
+        ctx_.fail("a registered component type (there is none named " + quoteText(name) + ")");
     Component* c = p.object->getComponentByTypeName(name);
-    if (!c) ctx_.fail("a " + name + " component on \"" + p.object->path() + "\"");
+    if (!c) ctx_.fail("a " + name + " component on " + quoteText(p.object->path()));
     ctx_.pop();
     if (const auto enabled = p.entry->find("enabled"); enabled != p.entry->end()) {
         ctx_.push("enabled");
@@ -356,9 +357,9 @@ void SceneBuilder::resolve(const DeferredReference& d) {
     if (!found) {
         const bool scenePath = !d.path.empty() && d.path.front() == '/';
         if (!(options_.allowMissingScenePaths && d.scope->prefab && scenePath))
-            throw LoadError(d.scope->file, d.pointer, "an object at \"" + d.path + "\"");
+            throw LoadError(d.scope->file, d.pointer, "an object at " + quoteText(d.path));
     }
-    if (!d.assign(o)) throw LoadError(d.scope->file, d.pointer, d.wanted + " at \"" + d.path + "\"");
+    if (!d.assign(o)) throw LoadError(d.scope->file, d.pointer, d.wanted + " at " + quoteText(d.path));
 }
 
 void SceneBuilder::discardNow() {

@@ -4,22 +4,43 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/QuotedText.h"
 #include "platform/data/SceneBuilder.h"
 
 namespace dig {
 
 namespace {
+// Call sites quote data strings short already; this only keeps one line that always ends in the pointer.
+constexpr size_t kLongestMessagePart = 600;
+
 std::string describeError(const std::string& file, const std::string& pointer, const std::string& expected) {
-    return file + ": expected " + expected + " at " + (pointer.empty() ? "the top level" : pointer);
+    return printableText(file, kLongestMessagePart) + ": expected " + printableText(expected, kLongestMessagePart) +
+           " at " + (pointer.empty() ? "the top level" : printablePointer(pointer));
 }
 } // namespace
 
 LoadError::LoadError(std::string file, std::string pointer, std::string expected)
     : std::runtime_error(describeError(file, pointer, expected)), file_(std::move(file)),
       pointer_(std::move(pointer)), expected_(std::move(expected)) {}
+
+namespace {
+// Below this much text the tree is freed where it is dropped; a thread would cost more than it saves.
+constexpr std::size_t kFreeAsideFrom = 256 * 1024;
+} // namespace
+
+SceneFile::~SceneFile() {
+    if (textBytes < kFreeAsideFrom || json.is_null()) return;
+    try {
+        std::thread([tree = std::move(json)]() mutable { tree = nullptr; }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the tree goes here, as it always could.
+    }
+}
 
 std::shared_ptr<SceneFile> readSceneFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,6 +55,7 @@ std::shared_ptr<SceneFile> parseSceneText(std::string_view text, const std::file
     auto file = std::make_shared<SceneFile>();
     file->path = path;
     file->json = parseJsonText(text, path.string());
+    file->textBytes = text.size();
     return file;
 }
 

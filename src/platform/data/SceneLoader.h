@@ -40,6 +40,9 @@ private:
 struct SceneFile {
     std::filesystem::path path;
     nlohmann::json json;
+    std::size_t textBytes = 0; ///< length of the text it was parsed from
+    /// Freeing a big tree takes as long as building the scene from it: that happens on a thread of its own.
+    ~SceneFile();
 };
 
 /// How much of a build to carry out.

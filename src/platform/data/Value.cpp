@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/data/QuotedText.h"
 
 namespace dig {
 
@@ -45,7 +46,7 @@ std::string describe(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return fmt::format("{}", f); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
-        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::string& s) const { return quoteText(s); }
         std::string operator()(const Ref<GameObject>& r) const { return r ? r->path() : "empty object"; }
     };
     return std::visit(Visitor{}, v);

@@ -30,6 +30,10 @@ std::vector<KeyboardMap::Binding> KeyboardMap::defaults() {
     };
 }
 
+std::vector<KeyboardMap::ButtonKey> KeyboardMap::buttonKeys() {
+    return {{"Space", "unload the mixer, unfold the pump"}};
+}
+
 void KeyboardMap::setBindings(std::vector<Binding> bindings) { bindings_ = std::move(bindings); }
 
 std::vector<std::string> KeyboardMap::helpLines() const {
@@ -45,6 +49,7 @@ std::vector<std::string> KeyboardMap::helpLines() const {
     }
     std::vector<std::string> out;
     for (const auto& [keys, meaning] : lines) out.push_back(keys + "  " + meaning);
+    for (const ButtonKey& b : buttonKeys()) out.push_back(b.key + "  " + b.meaning);
     out.emplace_back("Arrow keys  drive and steer");
     out.emplace_back("F11  full screen");
     return out;

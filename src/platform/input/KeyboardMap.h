@@ -20,11 +20,19 @@ public:
         std::string meaning;
     };
 
+    /// A key that holds an on-screen button (HoldButton::key), listed in the help only.
+    struct ButtonKey {
+        std::string key;
+        std::string meaning;
+    };
+
     /// Made by runtime.service<KeyboardMap>() with the default map.
     explicit KeyboardMap(Runtime& runtime);
 
     /// The desktop map: drive with W A S D or the arrows, work the arms with J L, I K, U O and N M.
     [[nodiscard]] static std::vector<Binding> defaults();
+    /// The keys the machines' hold buttons answer to (the rope, slewing and rod buttons use the axis keys).
+    [[nodiscard]] static std::vector<ButtonKey> buttonKeys();
     /// Replaces the map.
     void setBindings(std::vector<Binding> bindings);
     /// The map in use.

@@ -15,9 +15,38 @@ BulletWorld::BulletWorld(const LayerMatrix& layers)
 }
 
 BulletWorld::~BulletWorld() {
+    dropAllPairs();
     // Everything the world still holds belongs to entries that are torn down after it.
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+void BulletWorld::dropAllPairs() {
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    // Removing the last pair moves nothing else.
+    while (pairs.size() > 0) {
+        const btBroadphasePair& last = pairs[pairs.size() - 1];
+        cache->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, dispatcher_.get());
+    }
+}
+
+void BulletWorld::becameDynamic(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return;
+    // What addRigidBody gives a dynamic body.
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    world_->updateSingleAabb(&body);
+    broadphase_->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
+}
+
+void BulletWorld::beginBatch() { broadphase_->m_deferedcollide = true; }
+
+void BulletWorld::endBatch() {
+    if (!broadphase_->m_deferedcollide) return;
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    broadphase_->m_deferedcollide = false;
 }
 
 void BulletWorld::refilter(btCollisionObject& o) {

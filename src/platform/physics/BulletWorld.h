@@ -22,6 +22,16 @@ public:
     void refilter(btCollisionObject& o);
     /// The same for every object (after the layer matrix changed).
     void refilterAll();
+    /// Forgets every overlapping pair at once. Taking objects out one by one afterwards costs nothing per pair
+    /// (Bullet scans all pairs for each object it removes), so a whole world goes in linear time.
+    void dropAllPairs();
+    /// A kinematic body turned dynamic without leaving the world: it is filtered as dynamic from now on and its
+    /// pairs are looked for again (the ones refused while it was kinematic come in now).
+    void becameDynamic(btRigidBody& body);
+    /// Many objects going in at once: their pairs are found together at endBatch (one tree against tree)
+    /// instead of one object at a time against a tree that grows unbalanced as they go in.
+    void beginBatch();
+    void endBatch();
 
 private:
     PairFilter filter_;

@@ -39,6 +39,8 @@ public:
     /// Makes the collision shape for the object's world scale, in metres, centred on the origin.
     /// `movable` is true when it will belong to a dynamic body (concave shapes must then become convex).
     [[nodiscard]] virtual std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale, bool movable) const = 0;
+    /// Whether makeShape gives another shape for a dynamic body than for a static or kinematic one.
+    [[nodiscard]] virtual bool shapeDependsOnMotion() const { return false; }
 
     // Physics world bookkeeping.
     physics::ColliderEntry* entry = nullptr;

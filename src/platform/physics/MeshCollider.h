@@ -21,6 +21,7 @@ public:
     void setMesh(std::vector<glm::vec3> vertices, std::vector<int> triangles);
 
     [[nodiscard]] std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale, bool movable) const override;
+    [[nodiscard]] bool shapeDependsOnMotion() const override { return !convex_; }
 
 private:
     bool convex_ = false;

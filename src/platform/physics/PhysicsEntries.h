@@ -34,6 +34,7 @@ struct ColliderEntry {
     bool trigger = false;
     int layer = 0;
     BodyEntry* owner = nullptr;   ///< body it moves with; null for a static collider or trigger
+    std::size_t memberSlot = 0;   ///< where it sits in owner->members
     bool blocked = false;         ///< its body is switched off, so it is out of the simulation too
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 shapeScale{0.0f};   ///< world scale the shape was made for
@@ -64,6 +65,8 @@ struct BodyEntry {
     std::unique_ptr<btCollisionShape> placeholder; ///< shape of a body without colliders
     std::vector<ColliderEntry*> solids;   ///< compound child i (or the direct shape) is solids[i]
     std::vector<ColliderEntry*> triggers; ///< triggers that ride on this body
+    /// Every collider whose owner is this body, in no order (solids and triggers are made from it).
+    std::vector<ColliderEntry*> members;
     bool inWorld = false;
     unsigned seenVersion = ~0u;
     bool wasActive = false;       ///< awake when the step began

@@ -14,20 +14,14 @@
 namespace dig::physics {
 
 namespace {
-// Below this mass a body would make the solver unstable.
-constexpr float minimumMass = 1e-4f;
-// A body without colliders still needs a shape; it pairs with nothing (see PairFilter).
-constexpr float placeholderRadius = 0.1f;
-// Compounds with more children than this get a bounding-volume tree of their own.
-constexpr std::size_t compoundTreeThreshold = 8;
+// From this many kinematic bodies let go in one refresh, and a quarter of all, Bullet looks for their pairs
+// all at once: one tree against tree beats one body at a time, but its cost grows with the whole scene.
+// (New bodies keep going in one at a time, in the order that decides how a scene first settles.)
+constexpr std::size_t batchFrom = 32;
+constexpr std::size_t batchShareOf = 4;
 
 btVector3 axisFactors(int bits, int x, int y, int z) {
     return btVector3((bits & x) ? 0.0f : 1.0f, (bits & y) ? 0.0f : 1.0f, (bits & z) ? 0.0f : 1.0f);
-}
-
-void wake(btRigidBody& rb) {
-    if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
-    rb.setDeactivationTime(0.0f);
 }
 
 bool isStandalone(const ColliderEntry& c) { return !c.blocked && (c.trigger || !c.owner); }
@@ -53,9 +47,15 @@ void refreshListens(ColliderEntry& c) {
 }
 } // namespace
 
+void SceneSync::wake(btRigidBody& rb) {
+    if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
+}
+
 SceneSync::SceneSync(BulletWorld& bullet, Log& log) : bullet_(bullet), log_(log) {}
 
 SceneSync::~SceneSync() {
+    bullet_.dropAllPairs();
     for (auto& b : bodies_) takeOut(*b);
     for (auto& c : colliders_) removeStandalone(*c);
 }
@@ -98,15 +98,40 @@ BodyEntry& SceneSync::addBody(RigidBody& b) {
     e->layer = b.object().layer();
     bodies_.push_back(std::move(e));
     // Colliders on this object or below may now belong to it.
-    for (auto& c : colliders_) c->ownerDirty = true;
+    markSubtree(b.object());
     return *bodies_.back();
+}
+
+void SceneSync::markSubtree(const GameObject& root) {
+    std::vector<const Transform*> open{&root.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& comp : t->object().components())
+            if (const auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->entry) c->entry->ownerDirty = true;
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+}
+
+void SceneSync::setOwner(ColliderEntry& c, BodyEntry* owner) {
+    if (c.owner == owner) return;
+    if (BodyEntry* old = c.owner) {
+        ColliderEntry* last = old->members.back();
+        old->members[c.memberSlot] = last;
+        last->memberSlot = c.memberSlot;
+        old->members.pop_back();
+    }
+    c.owner = owner;
+    if (owner) {
+        c.memberSlot = owner->members.size();
+        owner->members.push_back(&c);
+    }
 }
 
 void SceneSync::bodyLeft(BodyEntry& e) {
     e.live = false;
     garbage_ = true;
-    for (auto& c : colliders_)
-        if (c->owner == &e) c->ownerDirty = true;
+    for (ColliderEntry* c : e.members) c->ownerDirty = true;
 }
 
 void SceneSync::bodyGone(BodyEntry& e) {
@@ -168,6 +193,7 @@ void SceneSync::collectGarbage() {
         if (c->owner) {
             takeOut(*c->owner);
             c->owner->structureDirty = true;
+            setOwner(*c, nullptr);
         }
         removeStandalone(*c);
     }
@@ -176,11 +202,11 @@ void SceneSync::collectGarbage() {
         if (b->live) continue;
         takeOut(*b);
         if (b->vehicle) b->vehicle->detachChassis();
-        for (auto& c : colliders_)
-            if (c->owner == b.get()) {
-                c->owner = nullptr;
-                c->ownerDirty = true;
-            }
+        for (ColliderEntry* c : b->members) {
+            c->owner = nullptr;
+            c->ownerDirty = true;
+        }
+        b->members.clear();
     }
     std::erase_if(bodies_, [](const std::unique_ptr<BodyEntry>& b) { return !b->live; });
 }
@@ -210,7 +236,7 @@ void SceneSync::placeColliders() {
                 if (want.body) want.body->structureDirty = true;
                 // Whatever it becomes, it comes back in with the right flags.
                 removeStandalone(c);
-                c.owner = want.body;
+                setOwner(c, want.body);
                 c.seenComponents = ~std::size_t(0);
                 c.trigger = trigger;
                 c.blocked = want.blocked;
@@ -231,14 +257,19 @@ void SceneSync::placeColliders() {
 }
 
 void SceneSync::placeBodies() {
+    std::size_t lettingGo = 0;
     for (auto& b : bodies_) {
         if (!b->live) continue;
         if (b->object->layer() != b->layer) {
             b->layer = b->object->layer();
             if (b->inWorld) bullet_.refilter(*b->rb);
         }
-        if (b->structureDirty) takeOut(*b);
+        if (!b->structureDirty) continue;
+        if (mayStayIn(*b)) ++lettingGo;
+        else takeOut(*b);
     }
+    const bool batch = lettingGo >= batchFrom && lettingGo * batchShareOf >= bodies_.size();
+    if (batch) bullet_.beginBatch();
     for (auto& ptr : bodies_) {
         BodyEntry& b = *ptr;
         if (!b.live) continue;
@@ -249,6 +280,7 @@ void SceneSync::placeBodies() {
         for (const ColliderEntry* c : b.solids) listens = listens || c->listens;
         b.rb->setUserIndex2(listens ? 1 : 0);
     }
+    if (batch) bullet_.endBatch();
 }
 
 void SceneSync::placeBody(BodyEntry& b) {
@@ -291,102 +323,6 @@ void SceneSync::takeOut(BodyEntry& b) {
     if (b.vehicle) b.vehicle->detachChassis();
     bullet_.world().removeRigidBody(b.rb.get());
     b.inWorld = false;
-}
-
-void SceneSync::ensureShape(ColliderEntry& c, bool movable) {
-    const glm::vec3 scale = c.object->transform().lossyScale();
-    if (c.shape && !c.shapeDirty && c.shapeScale == scale && c.shapeMovable == movable) return;
-    c.shape = c.collider->makeShape(scale, movable);
-    c.shapeScale = scale;
-    c.shapeMovable = movable;
-    c.shapeDirty = false;
-}
-
-void SceneSync::rebuild(BodyEntry& b) {
-    RigidBody& body = *b.body;
-    const Transform& t = b.object->transform();
-    b.solids.clear();
-    b.triggers.clear();
-    for (auto& c : colliders_) {
-        if (!c->live || c->owner != &b) continue;
-        (c->trigger ? b.triggers : b.solids).push_back(c.get());
-    }
-    const bool kinematic = body.isKinematic();
-    // A body let go by code starts at rest, whatever its kinematic motion was.
-    const bool released = b.rb && b.motion == Motion::Kinematic && !kinematic;
-    b.motion = kinematic ? Motion::Kinematic : Motion::Dynamic;
-    b.layer = b.object->layer();
-    b.comOffset = body.centerOfMass() * t.lossyScale();
-    for (ColliderEntry* c : b.solids) ensureShape(*c, !kinematic);
-
-    btCollisionShape* shape = nullptr;
-    std::unique_ptr<btCompoundShape> compound;
-    const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object &&
-                        b.solids[0]->collider->center() == glm::vec3(0.0f) && b.comOffset == glm::vec3(0.0f);
-    if (direct) {
-        shape = b.solids[0]->shape.get();
-    } else if (b.solids.empty()) {
-        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(placeholderRadius);
-        shape = b.placeholder.get();
-    } else {
-        compound = std::make_unique<btCompoundShape>(b.solids.size() > compoundTreeThreshold,
-                                                     static_cast<int>(b.solids.size()));
-        for (ColliderEntry* c : b.solids) compound->addChildShape(childPose(b, *c), c->shape.get());
-        shape = compound.get();
-    }
-
-    const float mass = kinematic ? 0.0f : std::max(body.mass(), minimumMass);
-    btVector3 inertia(0, 0, 0);
-    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
-    const btTransform pose = bodyPose(b);
-    const bool fresh = !b.rb;
-    if (fresh) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        b.rb = std::make_unique<btRigidBody>(info);
-        b.rb->setUserPointer(&b);
-        b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
-    } else {
-        b.rb->setCollisionShape(shape);
-        b.rb->setMassProps(mass, inertia);
-    }
-    b.compound = std::move(compound);
-    b.rb->setWorldTransform(pose);
-    b.rb->setInterpolationWorldTransform(pose);
-    // setMassProps marks mass 0 as static; a body is never static here.
-    int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b.rb->setCollisionFlags(flags);
-    b.rb->updateInertiaTensor();
-    // A fresh or released body starts at rest; motion asked for meanwhile comes on top.
-    btVector3 v(0, 0, 0);
-    btVector3 w(0, 0, 0);
-    if (!kinematic) {
-        const RigidBody::PendingMotion& p = body.pending;
-        if (!fresh && !released) {
-            v = b.rb->getLinearVelocity();
-            w = b.rb->getAngularVelocity();
-        }
-        if (p.velocity) v = toBt(*p.velocity);
-        if (p.angularVelocity) w = toBt(*p.angularVelocity);
-        v += toBt(p.velocityChange);
-        w += toBt(p.angularChange);
-    }
-    body.pending = {};
-    b.rb->setLinearVelocity(v);
-    b.rb->setAngularVelocity(w);
-    applySettings(b);
-    bullet_.world().addRigidBody(b.rb.get());
-    b.inWorld = true;
-    wake(*b.rb);
-    if (b.vehicle && !kinematic) b.vehicle->attachChassis(bullet_.world(), *b.rb, b.comOffset, t.lossyScale());
-    // Riders come back in with flags that match the body's motion.
-    for (ColliderEntry* c : b.triggers) removeStandalone(*c);
-    b.seenVersion = t.version();
-    for (ColliderEntry* c : b.solids) {
-        c->poseDirty = false;
-        c->seenVersion = c->object->transform().version();
-    }
-    b.structureDirty = false;
 }
 
 void SceneSync::removeStandalone(ColliderEntry& c) {
@@ -466,59 +402,6 @@ btTransform SceneSync::childPose(const BodyEntry& b, const ColliderEntry& c) con
     const glm::vec3 cp = ct.position() + cr * (c.collider->center() * ct.lossyScale());
     const glm::quat inv = glm::conjugate(br);
     return toBt(inv * (cp - bp), glm::normalize(inv * cr));
-}
-
-// ---- Around a step ---------------------------------------------------------------------------------------
-
-void SceneSync::beforeStep(float stepSeconds) {
-    for (auto& ptr : bodies_) {
-        BodyEntry& b = *ptr;
-        if (!b.live || !b.inWorld || b.motion != Motion::Dynamic) continue;
-        btRigidBody& rb = *b.rb;
-        b.wasActive = rb.isActive();
-        if (!b.wasActive) {
-            b.linearBefore = b.angularBefore = glm::vec3(0.0f);
-            continue;
-        }
-        btVector3 v = rb.getLinearVelocity();
-        btVector3 w = rb.getAngularVelocity();
-        if (const float d = b.body->drag(); d > 0.0f) {
-            v *= 1.0f / (1.0f + d * stepSeconds);
-            rb.setLinearVelocity(v);
-        }
-        if (const float d = b.body->angularDrag(); d > 0.0f) {
-            w *= 1.0f / (1.0f + d * stepSeconds);
-            rb.setAngularVelocity(w);
-        }
-        b.linearBefore = toGlm(v);
-        b.angularBefore = toGlm(w);
-    }
-}
-
-void SceneSync::afterStep() {
-    for (auto& ptr : bodies_) {
-        BodyEntry& b = *ptr;
-        if (!b.live || !b.inWorld) continue;
-        btRigidBody& rb = *b.rb;
-        if (b.motion == Motion::Kinematic) {
-            // Bullet derived these from this step's move.
-            b.linearBefore = toGlm(rb.getLinearVelocity());
-            b.angularBefore = toGlm(rb.getAngularVelocity());
-            continue;
-        }
-        if (!b.wasActive && !rb.isActive()) continue;
-        const btTransform& w = rb.getWorldTransform();
-        const glm::quat r = glm::normalize(toGlm(w.getRotation()));
-        Transform& t = b.object->transform();
-        t.setPositionAndRotation(toGlm(w.getOrigin()) - r * b.comOffset, r);
-        b.seenVersion = t.version();
-        for (ColliderEntry* c : b.solids) c->seenVersion = c->object->transform().version();
-        for (ColliderEntry* c : b.triggers) {
-            if (!c->inWorld) continue;
-            setStandalonePose(*c);
-            wake(*c->standalone);
-        }
-    }
 }
 
 } // namespace dig::physics

@@ -51,18 +51,24 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
 
 private:
+    static void wake(btRigidBody& rb);
     void collectGarbage();
     void placeColliders();
     void placeBodies();
     void placeStandalones();
     void placeBody(BodyEntry& b);
     void takeOut(BodyEntry& b);
+    [[nodiscard]] static bool mayStayIn(const BodyEntry& b);
     void rebuild(BodyEntry& b);
     void ensureShape(ColliderEntry& c, bool movable);
     void ensureStandalone(ColliderEntry& c);
     void removeStandalone(ColliderEntry& c);
     void setStandalonePose(ColliderEntry& c);
     void syncChildren(BodyEntry& b, bool all);
+    /// Moves a collider to another body's member list (or to none), in constant time.
+    static void setOwner(ColliderEntry& c, BodyEntry* owner);
+    /// Colliders on `o` or below it, whose owner a body on `o` may change.
+    static void markSubtree(const GameObject& o);
     struct Owner {
         BodyEntry* body = nullptr;
         bool blocked = false; ///< the nearest body is switched off: the collider waits for it

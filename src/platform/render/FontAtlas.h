@@ -21,23 +21,32 @@ struct Glyph {
 
 /// The interface font (regular and bold) as signed-distance glyphs in one single-channel atlas, so text
 /// stays sharp at every size. Latin-1 and common punctuation are baked; anything else draws as '?'.
+/// Baking takes a good part of a second, so the build does it once (tools/make_font_atlas.cpp) and the game
+/// only reads the result.
 class FontAtlas {
 public:
     static constexpr float kBakeSize = 48.0f;  ///< pixel height glyphs are baked at
     static constexpr int kPadding = 6;         ///< pixels of distance field around each glyph
     static constexpr int kOnEdge = 180;        ///< atlas value at the outline
     static constexpr int kAtlasSize = 1024;
+    /// Name of the baked atlas in the font folder.
+    static constexpr const char* kBakedFile = "interface-font.atlas";
 
-    /// Reads both font files; `error` says why when it returns nullptr.
-    [[nodiscard]] static std::unique_ptr<FontAtlas> load(const std::filesystem::path& regular,
+    /// Bakes the glyphs of both font files; `error` says why when it returns nullptr.
+    [[nodiscard]] static std::unique_ptr<FontAtlas> bake(const std::filesystem::path& regular,
                                                          const std::filesystem::path& bold, std::string& error);
-    /// Where the DejaVu fonts are: beside the executable, in the installed share folder, or the system's.
+    /// Reads an atlas written by save(); refuses a file of another layout, cut short or with bad counts.
+    [[nodiscard]] static std::unique_ptr<FontAtlas> load(const std::filesystem::path& baked, std::string& error);
+    /// Writes the atlas for load().
+    [[nodiscard]] bool save(const std::filesystem::path& file, std::string& error) const;
+    /// Where the baked atlas is: beside the executable, in the installed share folder, or the last guess.
     [[nodiscard]] static std::filesystem::path findFontFolder();
     ~FontAtlas();
-    struct Face; ///< one font file read by stb_truetype
 
     /// The glyph of a code point (bold or regular); '?' for one not baked.
     [[nodiscard]] const Glyph& glyph(std::uint32_t codePoint, bool bold) const;
+    /// Whether a code point has a glyph of its own (else it draws as '?').
+    [[nodiscard]] bool has(std::uint32_t codePoint, bool bold) const;
     /// Extra advance between two letters, bake pixels.
     [[nodiscard]] float kerning(std::uint32_t a, std::uint32_t b, bool bold) const;
     /// Baseline to the top of the tallest letters, in bake pixels.
@@ -51,8 +60,11 @@ public:
 
 private:
     FontAtlas() = default;
-    std::unique_ptr<Face> regular_, bold_;
+    [[nodiscard]] static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+        return (static_cast<std::uint64_t>(a) << 32) | b;
+    }
     std::unordered_map<std::uint32_t, Glyph> glyphs_[2];
+    std::unordered_map<std::uint64_t, float> kerning_[2]; ///< only pairs that kern
     std::vector<std::uint8_t> pixels_;
     float ascent_ = 0.0f;
     float lineHeight_ = 0.0f;

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/AssetFile.h"
+#include "platform/data/QuotedText.h"
+
 namespace dig {
 
 namespace {
@@ -74,14 +77,14 @@ MeshPtr MeshFileCache::get(const std::filesystem::path& assetsDir, const std::st
     const auto hash = reference.find('#');
     const std::string file = reference.substr(0, hash);
     const std::string name = hash == std::string::npos ? std::string() : reference.substr(hash + 1);
-    // Scene data names files inside the assets folder only.
-    const std::filesystem::path rel(file);
-    if (rel.is_absolute() || file.find("..") != std::string::npos) {
-        error = "mesh file " + file + " must be a path inside the assets folder";
+    // Scene data names regular files inside the assets folder only, wherever its links lead.
+    const AssetFile found = resolveAssetFile(assetsDir, file);
+    if (!found) {
+        error = "mesh file " + quoteText(file) + " must be " + std::string(expectedInstead(found.fault));
         return nullptr;
     }
     try {
-        auto all = readMeshFile(assetsDir / rel);
+        auto all = readMeshFile(found.path);
         for (auto& [n, m] : all) meshes_[n.empty() ? file : file + "#" + n] = m;
     } catch (const std::exception& e) {
         error = e.what();

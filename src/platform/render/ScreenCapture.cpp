@@ -12,6 +12,36 @@ void ScreenCapture::capture(const std::filesystem::path& file, int sizeFactor) {
     requests_.push_back({file, std::max(sizeFactor, 1)});
 }
 
+namespace {
+// A plain file name: no folder part, nothing that walks out of the folder, no hidden characters.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char ch : name)
+        if (ch == '/' || ch == '\\' || ch == '\0' || static_cast<unsigned char>(ch) < 0x20) return false;
+    return !std::filesystem::path(name).has_root_path();
+}
+} // namespace
+
+std::filesystem::path ScreenCapture::screenshotFolder() const {
+    const std::filesystem::path& data = runtime().config().dataDir;
+    return data.empty() ? std::filesystem::path() : data / "screenshots";
+}
+
+std::filesystem::path ScreenCapture::captureScreenshot(const std::string& fileName, int sizeFactor) {
+    if (!isPlainFileName(fileName)) {
+        runtime().log().write("screen capture refused: \"" + fileName + "\" is not a file name");
+        return {};
+    }
+    const std::filesystem::path folder = screenshotFolder();
+    if (folder.empty()) {
+        runtime().log().write("screen capture refused: no data folder");
+        return {};
+    }
+    const std::filesystem::path file = folder / fileName;
+    capture(file, sizeFactor);
+    return file;
+}
+
 std::vector<ScreenCapture::Request> ScreenCapture::take() {
     std::vector<Request> out;
     out.swap(requests_);

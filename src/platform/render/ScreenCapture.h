@@ -23,6 +23,12 @@ public:
 
     /// Asks for a picture of this frame in `file`; a size factor below 1 counts as 1.
     void capture(const std::filesystem::path& file, int sizeFactor = 1);
+    /// Asks for a picture of this frame in the `screenshots` folder of the data folder, under `fileName`.
+    /// A name that is not a plain file name (a folder part, "..", an absolute path) is refused with one log
+    /// line, and so is every name when the run keeps no data folder. Returns the file, or "" when refused.
+    std::filesystem::path captureScreenshot(const std::string& fileName, int sizeFactor = 1);
+    /// The folder that captureScreenshot writes to ("" when the run keeps no data folder).
+    [[nodiscard]] std::filesystem::path screenshotFolder() const;
     /// The requests waiting for this frame's picture (the renderer takes them).
     [[nodiscard]] std::vector<Request> take();
     /// Requests waiting for this frame's picture.

@@ -8,6 +8,8 @@
 #include <stb_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/data/AssetFile.h"
+#include "platform/data/QuotedText.h"
 
 namespace dig {
 
@@ -31,12 +33,13 @@ const Texture* TextureLibrary::get(std::string_view name) {
 
 std::unique_ptr<Texture> TextureLibrary::load(std::string_view name) {
     if (auto p = makePattern(name)) return std::make_unique<Texture>(gl_, *p, true, true);
-    const std::filesystem::path rel{std::string(name)};
-    if (rel.is_absolute() || std::string(name).find("..") != std::string::npos) {
-        log_.write("texture " + std::string(name) + " must be a path inside the assets folder");
+    // Scene data names regular files inside the assets folder only, wherever its links lead.
+    const AssetFile found = resolveAssetFile(assetsDir_, name);
+    if (!found) {
+        log_.write("texture " + quoteText(name) + " must be " + std::string(expectedInstead(found.fault)));
         return nullptr;
     }
-    if (auto p = readImageFile(assetsDir_ / rel)) return std::make_unique<Texture>(gl_, *p, true, true);
+    if (auto p = readImageFile(found.path)) return std::make_unique<Texture>(gl_, *p, true, true);
     log_.write("texture " + std::string(name) + " is neither a built-in pattern nor a readable image");
     return nullptr;
 }

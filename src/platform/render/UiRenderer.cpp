@@ -26,7 +26,7 @@ UiRenderer::UiRenderer(const GlApi& gl) : gl_(gl) {
     spriteTexture_ = std::make_unique<Texture>(gl_, sprites_->atlas(), false, true);
     const auto fonts = FontAtlas::findFontFolder();
     std::string fontError;
-    font_ = FontAtlas::load(fonts / "DejaVuSans.ttf", fonts / "DejaVuSans-Bold.ttf", fontError);
+    font_ = FontAtlas::load(fonts / FontAtlas::kBakedFile, fontError);
     if (font_) {
         glyphTexture_ = std::make_unique<Texture>(gl_, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, Texture::Format::Red);
         glyphTexture_->update(0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, font_->pixels().data());

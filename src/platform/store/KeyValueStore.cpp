@@ -41,6 +41,17 @@ bool isDamaged(int rc) {
     }
 }
 
+// A write that finds the file itself broken; busy, full or read-only files are tried again later.
+bool damagedOnWrite(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool pathTaken(const std::filesystem::path& p) {
     std::error_code ec;
     auto status = std::filesystem::symlink_status(p, ec);
@@ -162,6 +173,10 @@ void KeyValueStore::flush() {
         ++flushCount_;
         return;
     }
+    if (damagedOnWrite(failedCode_)) {
+        startOverWithHeldValues(error);
+        return;
+    }
     log_.write(fmt::format("Key-value store {} could not be saved ({}); will try again at the next save",
                            file_.string(), error));
 }
@@ -233,19 +248,22 @@ bool KeyValueStore::execute(const char* sql, std::string& error) {
     char* message = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return true;
+    failedCode_ = rc;
     error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return false;
 }
 
 bool KeyValueStore::commitPending(std::string& error) {
+    failedCode_ = SQLITE_OK;
     if (!execute("BEGIN IMMEDIATE", error)) return false;
     bool ok = !clearAllPending_ || execute("DELETE FROM kv", error);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         sqlite3_stmt* stmt = it->second ? upsert_ : remove_;
         sqlite3_bind_text(stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
         if (it->second) sqlite3_bind_int(stmt, 2, *it->second);
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
+        if (const int rc = sqlite3_step(stmt); rc != SQLITE_DONE) {
+            failedCode_ = rc;
             error = sqlite3_errmsg(db_);
             ok = false;
         }
@@ -259,6 +277,48 @@ bool KeyValueStore::commitPending(std::string& error) {
         (void)execute("ROLLBACK", ignored);
     }
     return ok;
+}
+
+void KeyValueStore::startOverWithHeldValues(const std::string& why) {
+    // The values in memory are the run's progress: they outlive the damaged file.
+    ValueMap held = values_;
+    close();
+    const std::filesystem::path aside = moveAside();
+    if (aside.empty()) {
+        log_.write(fmt::format("Key-value store {} is damaged ({}) and could not be moved aside; "
+                               "progress will not be saved this run",
+                               file_.string(), why));
+        return;
+    }
+    std::string error;
+    const OpenResult opened = openAndLoad(error);
+    values_ = std::move(held);
+    pending_.clear();
+    for (const auto& [key, value] : values_)
+        pending_.emplace(key, value);
+    clearAllPending_ = true; // the fresh file holds exactly what the run holds
+    if (opened != OpenResult::Ok) {
+        close();
+        log_.write(
+            fmt::format("Key-value store {} is damaged ({}); moved it to {}, but a fresh store could not "
+                        "be opened ({}); progress will not be saved this run",
+                        file_.string(), why, aside.string(), error));
+        return;
+    }
+    if (!commitPending(error)) {
+        log_.write(
+            fmt::format("Key-value store {} is damaged ({}); moved it to {}, but the fresh store could not "
+                        "be saved ({}); will try again at the next save",
+                        file_.string(), why, aside.string(), error));
+        return;
+    }
+    pending_.clear();
+    clearAllPending_ = false;
+    ++flushCount_;
+    log_.write(
+        fmt::format("Key-value store {} is damaged ({}); moved it to {} and saved this run's values in a "
+                    "fresh store",
+                    file_.string(), why, aside.string()));
 }
 
 std::filesystem::path KeyValueStore::moveAside() {

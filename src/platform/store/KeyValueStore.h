@@ -40,7 +40,8 @@ public:
     /// Removes every key; reaches the file at the next flush.
     void deleteAll();
     /// Commits every pending write and delete in one transaction. On failure one line is logged and
-    /// the pending changes are kept for the next flush.
+    /// the pending changes are kept for the next flush. A write that finds the file damaged moves it
+    /// aside like a damaged file at opening, and every value held now is written to a fresh file.
     void flush();
 
     /// How many flushes have committed changes (a browser build copies the file to its storage after each).
@@ -65,6 +66,7 @@ private:
     [[nodiscard]] int loadValues();
     [[nodiscard]] bool execute(const char* sql, std::string& error);
     [[nodiscard]] bool commitPending(std::string& error);
+    void startOverWithHeldValues(const std::string& why);
     [[nodiscard]] std::filesystem::path moveAside();
     void close();
 
@@ -77,6 +79,8 @@ private:
     // Per key: a value to write, or nullopt for a delete. A deleteAll() empties it and is applied first.
     std::map<std::string, std::optional<int>, std::less<>> pending_;
     bool clearAllPending_ = false;
+    // SQLite's code for the last failed statement of a commit.
+    int failedCode_ = 0;
     unsigned flushCount_ = 0;
 };
 

@@ -31,9 +31,11 @@ GameObject* routeFrom(GameObject& o, bool forDrags) {
     return &o;
 }
 
+// An element with an image takes hits as its image's hit-test flag says (a dragged piece switches it off
+// so that the zone under it gets the drop); one without takes them when it carries a receiver.
 bool takesHits(const GameObject& o) {
     if (!o.getComponent<RectTransform>()) return false;
-    if (const auto* img = o.getComponent<Image>(); img && img->activeAndEnabled() && img->raycastTarget) return true;
+    if (const auto* img = o.getComponent<Image>(); img && img->activeAndEnabled()) return img->raycastTarget;
     return receiverOn(o, false) != nullptr;
 }
 
@@ -142,9 +144,13 @@ void UiInput::up(int id, glm::vec2 screen) {
     if (p.sliding) {
         PointerEvent d{id, screen, p.pressAt, screen - p.last, p.dragged.get(), p.dragged.get()};
         deliver(p.dragged.get(), d, &Component::dragEnded);
-        if (GameObject* under = hitTest(screen); under && under != p.dragged.get()) {
-            d.target = under;
-            deliver(under, d, &Component::droppedOn);
+        // The drop goes to the element under the pointer, or to the nearest receiver above it.
+        if (GameObject* hit = hitTest(screen)) {
+            GameObject* under = routeFrom(*hit, false);
+            if (under != p.dragged.get()) {
+                d.target = under;
+                deliver(under, d, &Component::droppedOn);
+            }
         }
         return;
     }

@@ -16,8 +16,10 @@ namespace dig {
 /// tracked separately. The delta of dragStarted is the whole slide since the press; later deltas are the
 /// movement since the previous event.
 ///
-/// An element takes hits when it carries an Image with raycastTarget on or a PointerReceiver component,
-/// is active, and no CanvasGroup above it blocks raycasts. Higher canvas sort orders win, then the element
+/// An element takes hits when it is active, no CanvasGroup above it blocks raycasts, and it carries an
+/// Image with raycastTarget on (or, without an Image, a PointerReceiver component). When a drag ends, the dragged
+/// element hears dragEnded, then the element under the pointer (or the nearest receiver above it) hears
+/// droppedOn. Higher canvas sort orders win, then the element
 /// drawn last (later in hierarchy order).
 class UiInput : public Service {
 public:

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -62,6 +63,16 @@ UiRect rectOf(const RectTransform& element) { return toCanvas(frameOf(element));
 UiRect parentRectOf(const RectTransform& element) {
     const RectTransform* parent = parentElement(element);
     return parent ? rectOf(*parent) : toCanvas(rootFrame());
+}
+
+glm::vec2 pivotOf(const RectTransform& element) { return frameOf(element).origin; }
+
+glm::vec2 anchoredPositionAt(const RectTransform& element, glm::vec2 canvasPoint) {
+    const RectTransform* parent = parentElement(element);
+    const glm::vec2 scale = parent ? frameOf(*parent).scale : glm::vec2(1.0f);
+    const glm::vec2 gap = canvasPoint - frameOf(element).origin;
+    const glm::vec2 safe{std::abs(scale.x) > 1e-6f ? scale.x : 1.0f, std::abs(scale.y) > 1e-6f ? scale.y : 1.0f};
+    return element.anchoredPosition + gap / safe;
 }
 
 glm::vec2 screenToCanvas(glm::vec2 screen) { return {screen.x, Canvas::kReferenceHeight - screen.y}; }

@@ -27,6 +27,10 @@ namespace UiLayout {
 [[nodiscard]] UiRect rectOf(const RectTransform& element);
 /// Rectangle of the element's parent, or of the whole layout.
 [[nodiscard]] UiRect parentRectOf(const RectTransform& element);
+/// Canvas point where the element's pivot sits.
+[[nodiscard]] glm::vec2 pivotOf(const RectTransform& element);
+/// The anchored position that puts the element's pivot on a canvas point (drag and drop).
+[[nodiscard]] glm::vec2 anchoredPositionAt(const RectTransform& element, glm::vec2 canvasPoint);
 /// Screen point (reference-layout pixels, origin top-left) to canvas units (origin bottom-left).
 [[nodiscard]] glm::vec2 screenToCanvas(glm::vec2 screen);
 /// Canvas units to a screen point.

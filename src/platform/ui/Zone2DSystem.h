@@ -26,7 +26,6 @@ private:
         Ref<Zone2D> a, b;
     };
     static void tell(GameObject& who, GameObject& other, bool entered);
-    [[nodiscard]] bool touching(const Zone2D& a, const Zone2D& b) const;
 
     std::vector<Ref<Zone2D>> zones_;
     std::vector<Pair> overlapping_;

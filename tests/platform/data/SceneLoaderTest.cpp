@@ -320,5 +320,39 @@ TEST(SceneLoader, APrefabThatFailsFromCodeIsGoneAtTheEndOfTheFrame) {
     EXPECT_TRUE(t.log().captured().empty()); // no component heard anything
 }
 
+// A big scene's tree is freed on another thread once the build is done: nothing built may still point into it.
+TEST(SceneLoader, ABigSceneKeepsEverythingItBuiltAfterItsTreeIsLetGo) {
+    test::TestRuntime t;
+    constexpr int count = 3000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        if (i > 0) text += ",";
+        text += R"({"name": "Crate)" + n + R"(", "tag": "Tag)" + n + R"(", "position": [)" + n + R"(, 1, 2],)" +
+                R"("components": [{"type": "LoaderProbe", "label": "a label long enough to live on the heap )" + n +
+                R"(", "target": "Crate)" + std::to_string((i + 1) % count) + R"("}]})";
+    }
+    text += "]}";
+    ASSERT_GT(text.size(), 256u * 1024u) << "big enough to be freed aside";
+    Scene& s = t.runtime().replaceActiveScene("Big", 0);
+    {
+        auto file = parseSceneText(text, "big.json");
+        buildScene(*file, s);
+    }
+    t.frames(2);
+    for (int i : {0, 1, count / 2, count - 1}) {
+        const std::string n = std::to_string(i);
+        GameObject* o = s.findPath("Crate" + n);
+        ASSERT_NE(o, nullptr) << i;
+        EXPECT_EQ(o->tag(), "Tag" + n);
+        EXPECT_EQ(o->transform().position(), glm::vec3(static_cast<float>(i), 1, 2));
+        const auto* probe = o->getComponent<LoaderProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->label, "a label long enough to live on the heap " + n);
+        ASSERT_TRUE(probe->target);
+        EXPECT_EQ(probe->target->name(), "Crate" + std::to_string((i + 1) % count));
+    }
+}
+
 } // namespace
 } // namespace dig

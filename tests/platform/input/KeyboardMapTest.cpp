@@ -64,6 +64,8 @@ TEST_F(KeyboardMapTest, HelpTextListsEveryPair) {
     EXPECT_NE(text.text.find("W / S"), std::string::npos) << text.text;
     EXPECT_NE(text.text.find("turn the digger"), std::string::npos);
     EXPECT_NE(text.text.find("F11"), std::string::npos);
+    EXPECT_NE(text.text.find("I / K  boom up and down, trolley out and in"), std::string::npos) << text.text;
+    EXPECT_NE(text.text.find("Space  unload the mixer"), std::string::npos) << "button keys are listed too";
 }
 
 } // namespace

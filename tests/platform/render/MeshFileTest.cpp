@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/render/MeshFile.h"
 #include "support/TestRuntime.h"
@@ -68,6 +70,19 @@ TEST_F(MeshFileTest, PathsMustStayInsideTheAssets) {
     EXPECT_FALSE(get("../outside.json", error));
     EXPECT_FALSE(get("/etc/passwd", error));
     EXPECT_NE(error.find("inside the assets"), std::string::npos);
+}
+
+TEST_F(MeshFileTest, ALinkLeadingOutOrAPipeIsNeverRead) {
+    const auto outside = t.folder().parent_path() / (t.folder().filename().string() + "-outside.json");
+    std::ofstream(outside) << kTriangle;
+    std::filesystem::create_symlink(outside, t.folder() / "link.json");
+    ASSERT_EQ(mkfifo((t.folder() / "pipe.json").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(get("link.json", error));
+    EXPECT_NE(error.find("inside the assets"), std::string::npos) << error;
+    EXPECT_FALSE(get("pipe.json", error)) << "a pipe would block the game here";
+    EXPECT_NE(error.find("a regular file"), std::string::npos) << error;
+    std::filesystem::remove(outside);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/MeshShapes.h"
 
 namespace dig {
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapesTest,
                                            ShapeCase{MeshShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
                                            ShapeCase{MeshShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{MeshShape::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{MeshShape::Plane, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}}));
+                                           ShapeCase{MeshShape::Plane, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}}),
+                         [](const auto& info) { return std::string(shapeName(info.param.shape)); });
 
 TEST(MeshShapeNames, RoundTripAndRejectUnknown) {
     for (int i = 0; i <= static_cast<int>(MeshShape::Plane); ++i) {

@@ -13,7 +13,7 @@ protected:
     static void SetUpTestSuite() {
         const auto dir = FontAtlas::findFontFolder();
         std::string error;
-        font = FontAtlas::load(dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf", error).release();
+        font = FontAtlas::load(dir / FontAtlas::kBakedFile, error).release();
         ASSERT_NE(font, nullptr) << error;
     }
     static void TearDownTestSuite() {

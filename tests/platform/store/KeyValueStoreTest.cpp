@@ -193,6 +193,74 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreDamageTest,
                                            Damage{"TableOfAnotherShape", tableOfAnotherShape}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A store whose pages are all sound but whose key index lists "level" for a row the table does not hold:
+// the open-time check passes, and writing "level" fails as damaged. Swapping the roots of two tables of
+// the same shape does it; "coins" is added after the swap, so it is a value the run holds.
+void writeFailsAsDamaged(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* make = "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE TABLE spare(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO kv VALUES('level', 1);";
+    ASSERT_EQ(sqlite3_exec(db, make, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const auto rootOf = [db](const char* table) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+        const int root = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        return root;
+    };
+    const int kvRoot = rootOf("kv");
+    const int spareRoot = rootOf("spare");
+    const auto setRoot = [](const char* table, int root) {
+        return "UPDATE sqlite_master SET rootpage = " + std::to_string(root) + " WHERE name = '" + table +
+               "';";
+    };
+    const std::string swap = "PRAGMA writable_schema=ON;" + setRoot("kv", spareRoot) +
+                             setRoot("spare", kvRoot) + "PRAGMA writable_schema=OFF;";
+    ASSERT_EQ(sqlite3_exec(db, swap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* coins = "INSERT INTO kv(rowid, key, value) VALUES(7, 'coins', 5)";
+    ASSERT_EQ(sqlite3_exec(db, coins, nullptr, nullptr, nullptr), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "UPDATE kv SET value = 2 WHERE key = 'level'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_NE(rc, SQLITE_OK) << "the crafted file takes writes";
+}
+
+TEST_F(KeyValueStoreTest, StoreThatFailsAWriteAsDamagedIsMovedAsideAndRewrittenAtOnce) {
+    fs::create_directories(file_.parent_path());
+    writeFailsAsDamaged(file_);
+    fs::path aside = file_;
+    aside += ".corrupt";
+    writeBytes(aside, "an older damaged copy");
+    fs::path secondAside = file_;
+    secondAside += ".corrupt2";
+    {
+        KeyValueStore store(file_, log_);
+        ASSERT_TRUE(store.isPersistent());
+        ASSERT_TRUE(log_.captured().empty()) << "the file passes the open-time check: " << log_.captured()[0];
+        EXPECT_EQ(store.getInt("coins", 0), 5);
+        store.setInt("level", 3);
+        store.flush();
+        EXPECT_FALSE(store.hasPendingChanges());
+        ASSERT_EQ(log_.captured().size(), 1u);
+        EXPECT_NE(log_.captured()[0].find(secondAside.string()), std::string::npos) << log_.captured()[0];
+        store.setInt("level", 4);
+        store.flush();
+        EXPECT_FALSE(store.hasPendingChanges());
+        EXPECT_EQ(log_.captured().size(), 1u) << log_.captured().back();
+    }
+    EXPECT_EQ(readBytes(aside), "an older damaged copy");
+    EXPECT_TRUE(fs::exists(secondAside));
+    // Killed right after the repair or closed in order, the fresh file holds everything the run held.
+    KeyValueStore fresh(file_, log_);
+    EXPECT_EQ(fresh.getInt("level", 0), 4);
+    EXPECT_EQ(fresh.getInt("coins", 0), 5);
+    EXPECT_EQ(log_.captured().size(), 1u);
+}
+
 TEST_F(KeyValueStoreTest, DirectoryInTheWayRunsFromMemoryAndIsLeftAlone) {
     fs::create_directories(file_ / "inside");
     {

@@ -1,0 +1,251 @@
+// The 400-chunk tower knocked down by one hard hit: the cost of the support check, of a physics step while
+// the chunks fall (against bare Bullet stepping the same bodies in the same run), and the draw calls of the
+// falling tower in a window (run under `xvfb-run -a -s "-screen 0 1280x720x24"`, or SDL's offscreen driver).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "app/RunSetup.h"
+#include "app/WindowApp.h"
+#include "demolition/FracturedChunk.h"
+#include "demolition/FracturedObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace dig {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kFallSteps = 100; // two seconds of the collapse
+constexpr const char* kScene = "test/demolition_tower";
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+RuntimeConfig headlessConfig() {
+    RuntimeConfig config;
+    config.assetsDir = DIGSITE_SOURCE_ASSETS;
+    config.headless = true;
+    return config;
+}
+
+void loadTower(Runtime& rt) {
+    rt.scenes().loadBuildOrder(rt.config().assetsDir);
+    rt.scenes().switchNow(addSceneFile(rt.scenes(), rt.config().assetsDir, kScene));
+    rt.frame(1.0f / 60.0f); // starts the components
+}
+
+FracturedObject& tower(Runtime& rt) {
+    for (FracturedObject* s : rt.findObjectsOfType<FracturedObject>())
+        if (s->object().name() == "Tower") return *s;
+    std::abort();
+}
+
+/// One hard hit low on the tower's side that breaks every chunk it is connected to (strength 0).
+void knockDown(FracturedObject& t) {
+    t.ChunkConnectionStrength = 0.0f;
+    FracturedChunk* lowest = nullptr;
+    for (const auto& c : t.ListFracturedChunks)
+        if (FracturedChunk* chunk = c.get();
+            chunk && !chunk->IsSupportChunk &&
+            (!lowest || chunk->transform().position().y < lowest->transform().position().y))
+            lowest = chunk;
+    Collision hit;
+    hit.pointCount = 1;
+    hit.points[0].point = lowest->transform().position() + glm::vec3(0.0f, 0.0f, -0.5f);
+    hit.relativeVelocity = glm::vec3(0.0f, 0.0f, 12.0f);
+    lowest->collisionEntered(hit);
+}
+
+// The support walk over the standing tower (marking mode changes nothing, so it can repeat), and a real
+// check that breaks the top off after a ring of chunks has gone.
+void BM_SupportCheck(benchmark::State& state) {
+    Runtime rt(headlessConfig());
+    loadTower(rt);
+    FracturedObject& t = tower(rt);
+    for (auto _ : state)
+        t.MarkNonSupportedChunks();
+    state.counters["chunks"] = static_cast<double>(t.ListFracturedChunks.size());
+    state.SetLabel("marking walk, 400 chunks attached");
+}
+BENCHMARK(BM_SupportCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_SupportCheckBreakingTheTopOff(benchmark::State& state) {
+    int fell = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = std::make_unique<Runtime>(headlessConfig());
+        loadTower(*rt);
+        FracturedObject& t = tower(*rt);
+        for (const auto& c : t.ListFracturedChunks) // a ring of chunks from 2 m to 3 m goes
+            if (FracturedChunk* chunk = c.get();
+                chunk && std::abs(chunk->transform().position().y - 2.5f) < 0.5f)
+                chunk->DetachFromObject(false);
+        const int before = FracturedChunk::count(*rt);
+        state.ResumeTiming();
+        t.CheckDetachNonSupportedChunks(true);
+        state.PauseTiming();
+        fell = FracturedChunk::count(*rt) - before;
+        rt.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chunksBrokenByTheCheck"] = fell;
+}
+BENCHMARK(BM_SupportCheckBreakingTheTopOff)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+/// The loose chunks copied into a bare Bullet world: same hulls, masses, poses and velocities, the same
+/// ground, and the support chunks as static bodies.
+struct BareTower {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(250, 0.5f, 250)};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit BareTower(Runtime& rt) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        add(0.0f, groundShape, glm::vec3(0, -0.5f, 0), glm::quat(1, 0, 0, 0));
+        for (FracturedChunk* chunk : rt.findObjectsOfType<FracturedChunk>()) {
+            const auto* collider = chunk->getComponent<MeshCollider>();
+            const RigidBody* rb = chunk->body();
+            if (!collider || !rb) continue;
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const glm::vec3& v : collider->vertices())
+                hull->addPoint(btVector3(v.x, v.y, v.z), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            const bool moving = !rb->isKinematic();
+            btRigidBody& b = add(moving ? rb->mass() : 0.0f, *hull, chunk->transform().position(),
+                                 chunk->transform().rotation());
+            if (moving) {
+                const glm::vec3 v = rb->velocity(), w = rb->angularVelocity();
+                b.setLinearVelocity(btVector3(v.x, v.y, v.z));
+                b.setAngularVelocity(btVector3(w.x, w.y, w.z));
+            }
+            shapes.push_back(std::move(hull));
+        }
+    }
+    ~BareTower() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+    }
+    btRigidBody& add(float mass, btCollisionShape& shape, glm::vec3 at, glm::quat q) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) shape.calculateLocalInertia(mass, inertia);
+        btTransform start(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z));
+        motions.push_back(std::make_unique<btDefaultMotionState>(start));
+        btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), &shape, inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return *bodies.back();
+    }
+};
+
+// Each iteration: a fresh tower, the hit and one step to start the fall (not timed), then the next
+// 100 steps in our world and the same bodies' 100 steps in a bare Bullet world, timed separately.
+void BM_PhysicsStepWhileTheTowerFalls(benchmark::State& state) {
+    double ours = 0.0, bare = 0.0;
+    int loose = 0, steps = 0;
+    for (auto _ : state) {
+        Runtime rt(headlessConfig());
+        loadTower(rt);
+        knockDown(tower(rt));
+        PhysicsWorld& world = rt.service<PhysicsWorld>();
+        world.simulate(kStep);
+        loose = FracturedChunk::count(rt);
+        BareTower twin(rt);
+        double t0 = threadSeconds();
+        for (int i = 0; i < kFallSteps; ++i)
+            world.simulate(kStep);
+        ours += threadSeconds() - t0;
+        t0 = threadSeconds();
+        for (int i = 0; i < kFallSteps; ++i)
+            twin.world.stepSimulation(kStep, 1, kStep);
+        bare += threadSeconds() - t0;
+        steps += kFallSteps;
+        state.SetIterationTime(ours / steps * kFallSteps);
+    }
+    state.counters["looseChunks"] = loose;
+    state.counters["oursMsPerStep"] = ours * 1e3 / steps;
+    state.counters["bareBulletMsPerStep"] = bare * 1e3 / steps;
+    state.counters["oursOverBare"] = ours / bare;
+}
+BENCHMARK(BM_PhysicsStepWhileTheTowerFalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Draw calls and frame cost in a window while the tower falls (shadow pass and interface included).
+void BM_DrawCallsWhileTheTowerFalls(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    {
+        WindowSettings ws;
+        ws.vsync = false;
+        auto opened = Window::open(ws);
+        if (!opened.window) {
+            state.SkipWithError(opened.error.c_str());
+            SDL_Quit();
+            return;
+        }
+        RuntimeConfig config;
+        config.assetsDir = DIGSITE_SOURCE_ASSETS;
+        config.headless = false;
+        Runtime rt(config);
+        std::string error;
+        if (!startWindowServices(rt, *opened.window, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        loadTower(rt);
+        for (int i = 0; i < 10; ++i) {
+            rt.frame(1.0f / 60.0f);
+            opened.window->swap();
+        }
+        const int standing = rt.service<Renderer>().stats().drawCalls;
+        knockDown(tower(rt));
+        int most = 0;
+        double drawCalls = 0.0;
+        for (auto _ : state) {
+            const double cpu = threadSeconds();
+            rt.frame(1.0f / 60.0f);
+            state.SetIterationTime(threadSeconds() - cpu);
+            opened.window->swap();
+            const RenderStats& s = rt.service<Renderer>().stats();
+            most = std::max(most, s.drawCalls);
+            drawCalls += s.drawCalls;
+        }
+        state.counters["drawCallsStanding"] = standing;
+        state.counters["drawCallsFalling"] = drawCalls / static_cast<double>(state.iterations());
+        state.counters["drawCallsMost"] = most;
+        state.counters["mergedRebuilds"] = rt.service<Renderer>().stats().mergedRebuilds;
+    }
+    SDL_Quit();
+}
+BENCHMARK(BM_DrawCallsWhileTheTowerFalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+
+} // namespace
+} // namespace dig
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/InputScript.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/store/KeyValueStore.h"
+#include "support/TestRuntime.h"
+
+namespace dig {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct BadScript {
+    const char* name;
+    std::string text;
+    std::string pointer;
+    std::string expected; // part of what the message says was expected
+};
+
+class BadInputScript : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadInputScript, IsRefusedWithFilePointerAndExpectation) {
+    const BadScript& c = GetParam();
+    test::TestRuntime t;
+    const auto file = t.writeFile("script.json", c.text);
+    auto& script = t.runtime().service<InputScript>();
+    try {
+        script.load(file);
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), file.string());
+        EXPECT_EQ(e.pointer(), c.pointer);
+        EXPECT_THAT(e.expected(), HasSubstr(c.expected));
+    }
+    EXPECT_EQ(script.remaining(), 0u);
+}
+
+std::string events(const std::string& list) {
+    return R"({"events": [)" + list + "]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputScript, BadInputScript,
+    ::testing::Values(
+        BadScript{"SyntaxErrorGivesLineAndColumn", "{\"events\": [\n  {\"at\": 1,, \"axis\": \"x\"}]}",
+                  "/events/0", "line 2, column 12"},
+        BadScript{"RepeatedKey", events(R"({"at": 1, "axis": "x", "value": 1, "value": 0})"),
+                  "/events/0/value", "each key once"},
+        BadScript{"UnknownTopLevelKey", R"({"events": [], "evnets": []})", "/evnets",
+                  "one of the keys events"},
+        BadScript{"UnknownEventKey", events(R"({"at": 1, "press": "A", "fro": 2})"), "/events/0/fro",
+                  "one of the keys at, press"},
+        BadScript{"KeyOfAnotherAction", events(R"({"at": 1, "press": "A", "value": 1})"), "/events/0/value",
+                  "one of the keys at, press"},
+        BadScript{"TwoActionsInOneEvent", events(R"({"at": 1, "axis": "x", "value": 1, "press": "A"})"),
+                  "/events/0/press", "one action per event"},
+        BadScript{"NoAction", events(R"({"at": 1})"), "/events/0", "one of axis, press"},
+        BadScript{"AxisValueOfSeven", events(R"({"at": 1, "axis": "x", "value": 7})"), "/events/0/value",
+                  "a number from -1 to 1"},
+        BadScript{"NegativeTime", events(R"({"at": -1, "press": "A"})"), "/events/0/at", "a time in seconds"},
+        BadScript{"StoreValuePastInt",
+                  events(R"({"at": 0, "store": {"key": "level", "value": 99999999999}})"),
+                  "/events/0/store/value", "an integer from -2147483648 to 2147483647"},
+        BadScript{"StoreValueBelowInt",
+                  events(R"({"at": 0, "store": {"key": "level", "value": -2147483649}})"),
+                  "/events/0/store/value", "an integer"},
+        BadScript{"UnknownStoreKey",
+                  events(R"({"at": 0, "store": {"key": "level", "value": 1, "flush": true}})"),
+                  "/events/0/store/flush", "one of the keys key, value"},
+        BadScript{"UnknownCallKey",
+                  events(R"({"at": 0, "call": {"object": "A", "component": "B", "method": "c", "args": 1}})"),
+                  "/events/0/call/args", "one of the keys object, component, method, arg"},
+        BadScript{"PointerIdPastInt",
+                  events(R"({"at": 0, "pointer": "down", "x": 1, "y": 2, "id": 4294967296})"), "/events/0/id",
+                  "an integer pointer id"},
+        BadScript{"PointerBeyondFloat", events(R"({"at": 0, "pointer": "down", "x": 1e300, "y": 2})"),
+                  "/events/0/x", "screen coordinates"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputScript, TheWidestValuesAreStillRead) {
+    test::TestRuntime t;
+    const auto file =
+        t.writeFile("script.json", events(R"({"at": 0, "store": {"key": "big", "value": 2147483647}},
+                                 {"at": 0, "store": {"key": "small", "value": -2147483648}},
+                                 {"at": 0, "axis": "x", "value": -1}, {"at": 0.5, "hold": "A", "for": 1},
+                                 {"at": 1, "call": {"object": "A", "component": "B", "method": "c", "arg": 2}})"));
+    auto& script = t.runtime().service<InputScript>();
+    script.load(file);
+    EXPECT_EQ(script.remaining(), 6u);
+    script.applyStartEvents();
+    EXPECT_EQ(t.runtime().store().getInt("big", 0), 2147483647);
+    EXPECT_EQ(t.runtime().store().getInt("small", 0), -2147483648);
+}
+
+} // namespace
+} // namespace dig
