@@ -43,10 +43,28 @@ add_compile_options(-mtail-call -fexceptions -Wno-deprecated-experimental-corout
 add_link_options(-mtail-call -fexceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 
-# The page's data file: the assets folder and the interface fonts where the font search looks for them.
+# The page's data file: the assets folder and the interface font, baked here by the same tool as on the
+# desktop, built for this machine with its own compiler (the browser build's compiler makes only .wasm).
 set(DIGSITE_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(DIGSITE_FONTS ${DIGSITE_FONT_DIR}/DejaVuSans.ttf ${DIGSITE_FONT_DIR}/DejaVuSans-Bold.ttf)
 set(DIGSITE_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
-file(COPY ${DIGSITE_FONT_DIR}/DejaVuSans.ttf ${DIGSITE_FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${DIGSITE_WEB_FONTS})
+set(DIGSITE_WEB_ATLAS ${DIGSITE_WEB_FONTS}/interface-font.atlas)
+find_program(DIGSITE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(atlas_tool ${CMAKE_BINARY_DIR}/host/make_font_atlas)
+set(atlas_sources ${CMAKE_SOURCE_DIR}/tools/make_font_atlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlas.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlasBake.cpp)
+add_custom_command(OUTPUT ${atlas_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${DIGSITE_HOST_CXX} -std=c++20 -O2 -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL -I${CMAKE_SOURCE_DIR}/src
+    -I/usr/include/stb ${atlas_sources} -lstb -o ${atlas_tool}
+  DEPENDS ${atlas_sources}
+  COMMENT "Building the font baking tool for this machine")
+add_custom_command(OUTPUT ${DIGSITE_WEB_ATLAS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DIGSITE_WEB_FONTS}
+  COMMAND ${atlas_tool} ${DIGSITE_FONTS} ${DIGSITE_WEB_ATLAS}
+  DEPENDS ${atlas_tool} ${DIGSITE_FONTS}
+  COMMENT "Baking the interface font")
+add_custom_target(digsite_web_font DEPENDS ${DIGSITE_WEB_ATLAS})
 file(GLOB_RECURSE DIGSITE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 
 function(digsite_web_page target)
@@ -55,8 +73,9 @@ function(digsite_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency] -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${DIGSITE_WEB_FONTS}@${DIGSITE_FONT_DIR}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS})
+    "SHELL:--preload-file ${DIGSITE_WEB_ATLAS}@/usr/share/digsite/fonts/interface-font.atlas")
+  add_dependencies(${target} digsite_web_font)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS} ${DIGSITE_WEB_ATLAS})
   # Our own page and its script beside the build's .js, .wasm and .data.
   add_custom_target(${target}_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js

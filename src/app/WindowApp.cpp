@@ -39,74 +39,6 @@ bool displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-<<<<<<< HEAD
-=======
-struct SdlSession {
-    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    ~SdlSession() {
-        if (ok) SDL_Quit();
-    }
-};
-
-struct Shot {
-    double at;
-    std::filesystem::path file;
-    bool taken = false;
-};
-
-int run(const CommandLine& cmd, Window& window) {
-    Runtime rt(runtimeConfigFor(cmd, false));
-
-    std::string error;
-    if (!startWindowServices(rt, window, error)) {
-        std::fprintf(stderr, "digsite: %s\n", error.c_str());
-        return 1;
-    }
-    // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
-    if (!error.empty()) rt.log().write(error);
-    auto& input = rt.service<SdlInput>();
-    auto& capture = rt.service<ScreenCapture>();
-    if (!applyRunOptions(rt, cmd)) return 2;
-    if (const int status = startFirstScene(rt, cmd); status != 0) return status;
-
-    std::vector<Shot> shots;
-    for (const auto& [at, file] : cmd.screenshots) shots.push_back({at, file});
-    auto last = Clock::now();
-    bool running = true;
-    while (running && !rt.quitRequested()) {
-        const auto frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                input.setWindow(window.windowSize(), window.drawableSize());
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                window.toggleFullscreen();
-                input.setWindow(window.windowSize(), window.drawableSize());
-            } else
-                input.queue(e);
-        }
-        const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kLongestFrame);
-        last = frameStart;
-        const double now = rt.time().unscaledTime() + dt;
-        for (Shot& s : shots)
-            if (!s.taken && now + 1e-9 >= s.at) {
-                capture.capture(s.file);
-                s.taken = true;
-            }
-        rt.frame(static_cast<float>(dt));
-        window.swap();
-        if (!logStillWriting(rt, cmd)) return 2;
-        if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
-        // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
-        if (!window.vsyncWorks()) {
-            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    return 0;
-}
->>>>>>> main
 } // namespace
 
 bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
@@ -163,7 +95,7 @@ int runWindow(const CommandLine& cmd) {
                 std::this_thread::sleep_until(
                     frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
         }
-        return 0;
+        return run->exitStatus();
 #endif
     } catch (const LoadError& e) {
         std::fprintf(stderr, "digsite: %s\n", e.what());

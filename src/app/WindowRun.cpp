@@ -79,6 +79,10 @@ bool WindowRun::frame() {
         }
     rt.frame(static_cast<float>(dt));
     window_.swap();
+    if (!logStillWriting(rt, cmd_)) {
+        exitStatus_ = 2;
+        running_ = false;
+    }
     if (cmd_.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd_.runFor) running_ = false;
     return running_ && !rt.quitRequested();
 }

@@ -24,8 +24,11 @@ public:
     /// Starts the services and the first scene. Returns 0, or the exit status to stop with (the reason is
     /// on stderr). A bad scene or input script throws LoadError.
     [[nodiscard]] int start();
-    /// Runs one frame; false once the run is over (the window closed, --run-for reached, quit asked).
+    /// Runs one frame; false once the run is over (the window closed, --run-for reached, quit asked, the
+    /// log file stopped taking lines).
     bool frame();
+    /// The exit status once the run is over: 0, or 2 when the log file stopped taking lines.
+    [[nodiscard]] int exitStatus() const { return exitStatus_; }
 
     [[nodiscard]] Runtime& runtime() { return *runtime_; }
     [[nodiscard]] Window& window() { return window_; }
@@ -45,6 +48,7 @@ private:
     std::vector<Shot> shots_;
     Clock::time_point last_;
     bool running_ = true;
+    int exitStatus_ = 0;
 };
 
 } // namespace dig
