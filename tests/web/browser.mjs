@@ -46,6 +46,16 @@ export class Browser {
     // Chromium refuses to start as root with its sandbox on; users are not root.
     if (process.getuid?.() === 0) args.unshift('--no-sandbox');
     const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // However this script ends (a failure, Ctrl-C, a closed pipe), the browser goes with it.
+    const stop = () => {
+      if (proc.exitCode === null) proc.kill('SIGKILL');
+      try {
+        rmSync(profile, { recursive: true, force: true });
+      } catch {} // the browser may still be writing there; it is a temporary folder
+
+    };
+    process.once('exit', stop);
+    for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.once(signal, () => (stop(), process.exit(1)));
     let stderr = '';
     proc.stderr.on('data', (d) => (stderr = (stderr + d).slice(-4000)));
     const portFile = join(profile, 'DevToolsActivePort');
