@@ -3,12 +3,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserPage.h"
+#endif
 #include "app/InputScript.h"
-#include "app/RunSetup.h"
+#include "app/SdlSession.h"
+#include "app/WindowRun.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneLoader.h"
@@ -26,11 +31,6 @@
 namespace dig {
 
 namespace {
-using Clock = std::chrono::steady_clock;
-constexpr double kFrameSeconds = 1.0 / 60.0;
-// A stall (a breakpoint, a dragged window) must not turn into one giant step of game time.
-constexpr double kLongestFrame = 0.1;
-
 bool displayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;
@@ -39,71 +39,6 @@ bool displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-struct SdlSession {
-    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    ~SdlSession() {
-        if (ok) SDL_Quit();
-    }
-};
-
-struct Shot {
-    double at;
-    std::filesystem::path file;
-    bool taken = false;
-};
-
-int run(const CommandLine& cmd, Window& window) {
-    Runtime rt(runtimeConfigFor(cmd, false));
-
-    std::string error;
-    if (!startWindowServices(rt, window, error)) {
-        std::fprintf(stderr, "digsite: %s\n", error.c_str());
-        return 1;
-    }
-    // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
-    if (!error.empty()) rt.log().write(error);
-    auto& input = rt.service<SdlInput>();
-    auto& capture = rt.service<ScreenCapture>();
-    if (!applyRunOptions(rt, cmd)) return 2;
-    if (const int status = startFirstScene(rt, cmd); status != 0) return status;
-
-    std::vector<Shot> shots;
-    for (const auto& [at, file] : cmd.screenshots) shots.push_back({at, file});
-    auto last = Clock::now();
-    bool running = true;
-    while (running && !rt.quitRequested()) {
-        const auto frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                input.setWindow(window.windowSize(), window.drawableSize());
-            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                window.toggleFullscreen();
-                input.setWindow(window.windowSize(), window.drawableSize());
-            } else
-                input.queue(e);
-        }
-        const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kLongestFrame);
-        last = frameStart;
-        const double now = rt.time().unscaledTime() + dt;
-        for (Shot& s : shots)
-            if (!s.taken && now + 1e-9 >= s.at) {
-                capture.capture(s.file);
-                s.taken = true;
-            }
-        rt.frame(static_cast<float>(dt));
-        window.swap();
-        if (!logStillWriting(rt, cmd)) return 2;
-        if (cmd.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd.runFor) running = false;
-        // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
-        if (!window.vsyncWorks()) {
-            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    return 0;
-}
 } // namespace
 
 bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
@@ -131,8 +66,8 @@ int runWindow(const CommandLine& cmd) {
                              "without a window (digsite --headless)\n");
         return 1;
     }
-    SdlSession sdl;
-    if (!sdl.ok) {
+    auto sdl = std::make_unique<SdlSession>();
+    if (!sdl->ok) {
         std::fprintf(stderr, "digsite: cannot start SDL video (%s); try xvfb-run -a digsite, or digsite --headless\n",
                      SDL_GetError());
         return 1;
@@ -146,7 +81,24 @@ int runWindow(const CommandLine& cmd) {
         return 1;
     }
     try {
-        return run(cmd, *opened.window);
+        auto run = std::make_unique<WindowRun>(cmd, *opened.window);
+        if (const int status = run->start(); status != 0) return status;
+#ifdef __EMSCRIPTEN__
+        playInBrowser(std::move(sdl), std::move(opened.window), std::move(run));
+        return 0;
+#else
+        using Clock = std::chrono::steady_clock;
+        constexpr double kFrameSeconds = 1.0 / 60.0;
+        for (;;) {
+            const auto frameStart = Clock::now();
+            if (!run->frame()) break;
+            // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
+            if (!opened.window->vsyncWorks())
+                std::this_thread::sleep_until(
+                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
+        }
+        return run->exitStatus();
+#endif
     } catch (const LoadError& e) {
         std::fprintf(stderr, "digsite: %s\n", e.what());
         return 2;

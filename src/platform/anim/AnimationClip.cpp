@@ -24,7 +24,8 @@ const char* valueName(AnimatedValue v) {
 
 void onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, ReadContext& c) {
     for (const auto& [key, value] : j.items()) {
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
+        // Captured under a name of its own: the browser build's compiler cannot capture a structured binding.
+        if (std::none_of(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; })) {
             std::string list;
             for (const char* k : keys)
                 list += (list.empty() ? "" : ", ") + std::string(k);

@@ -89,7 +89,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadInBackground(int buildIndex) {
     load->name_ = entries_[static_cast<size_t>(buildIndex)].name;
     load->index_ = buildIndex;
     const std::filesystem::path file = entries_[static_cast<size_t>(buildIndex)].file;
-    load->parsed_ = std::async(std::launch::async, [file] { return readSceneFile(file); });
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the file is read in the frame the progress reaches its hold.
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    load->parsed_ = std::async(policy, [file] { return readSceneFile(file); });
     loads_.push_back(load);
     return load;
 }

@@ -7,6 +7,10 @@ namespace dig {
 
 void AppExit::quit() {
     runtime().store().flush();
+    if (!returnScene.empty()) {
+        runtime().scenes().load(returnScene);
+        return;
+    }
     runtime().quit();
 }
 

@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <cerrno>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "platform/core/Runtime.h"
 
@@ -12,7 +16,9 @@ namespace dig {
 namespace {
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
+#ifndef __EMSCRIPTEN__
 constexpr const char* kOpener = "xdg-open";
+#endif
 
 bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -51,6 +57,12 @@ bool WebPages::open(std::string_view url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page opens a new tab itself; the address goes over as a string, never as script.
+void WebPages::launchOpener(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+}
+#else
 // Two forks so the opener is adopted by init and never lingers as a zombie of the game.
 void WebPages::launchOpener(const std::string& url) {
     const pid_t child = ::fork();
@@ -71,5 +83,7 @@ void WebPages::launchOpener(const std::string& url) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
+
+#endif
 
 } // namespace dig

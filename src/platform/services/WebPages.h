@@ -8,8 +8,9 @@
 namespace dig {
 
 /// Opens web addresses in the desktop's browser. Only http and https addresses are opened, by starting the
-/// desktop's opener directly (no shell) with the address as its one argument; headless runs only log the
-/// request. Game code reaches this through the parental gate, never directly.
+/// desktop's opener directly (no shell) with the address as its one argument, or in the browser build in a
+/// new tab of the browser; headless runs only log the request. Game code reaches this through the parental
+/// gate, never directly.
 class WebPages : public Service {
 public:
     explicit WebPages(Runtime& runtime) : Service(runtime) {}

@@ -170,6 +170,7 @@ void KeyValueStore::flush() {
     if (commitPending(error)) {
         pending_.clear();
         clearAllPending_ = false;
+        ++flushCount_;
         return;
     }
     if (damagedOnWrite(failedCode_)) {
@@ -313,6 +314,7 @@ void KeyValueStore::startOverWithHeldValues(const std::string& why) {
     }
     pending_.clear();
     clearAllPending_ = false;
+    ++flushCount_;
     log_.write(
         fmt::format("Key-value store {} is damaged ({}); moved it to {} and saved this run's values in a "
                     "fresh store",

@@ -44,6 +44,8 @@ public:
     /// aside like a damaged file at opening, and every value held now is written to a fresh file.
     void flush();
 
+    /// How many flushes have committed changes (a browser build copies the file to its storage after each).
+    [[nodiscard]] unsigned flushCount() const { return flushCount_; }
     /// True while changes are waiting for a successful flush.
     [[nodiscard]] bool hasPendingChanges() const { return clearAllPending_ || !pending_.empty(); }
     /// True when the store has a file behind it (false when it could not be opened this run).
@@ -79,6 +81,7 @@ private:
     bool clearAllPending_ = false;
     // SQLite's code for the last failed statement of a commit.
     int failedCode_ = 0;
+    unsigned flushCount_ = 0;
 };
 
 } // namespace dig

@@ -285,11 +285,15 @@ TEST_F(KeyValueStoreTest, FlushBlockedByAnotherWriterKeepsChangesForTheNextFlush
     store.flush();
     EXPECT_TRUE(store.hasPendingChanges());
     EXPECT_EQ(log_.captured().size(), 1u);
+    EXPECT_EQ(store.flushCount(), 0u) << "a failed flush saved nothing";
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     store.flush();
     EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_EQ(store.flushCount(), 1u);
+    store.flush();
+    EXPECT_EQ(store.flushCount(), 1u) << "a flush with nothing pending saved nothing";
     KeyValueStore reader(file_, log_);
     EXPECT_EQ(reader.getInt("level", 0), 6);
     EXPECT_EQ(log_.captured().size(), 1u);

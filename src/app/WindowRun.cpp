@@ -1,0 +1,90 @@
+#include "app/WindowRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "app/RunSetup.h"
+#include "app/WindowApp.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Window.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace dig {
+
+namespace {
+// A stall (a breakpoint, a dragged window, a hidden browser tab) must not turn into one giant step of
+// game time.
+constexpr double kLongestFrame = 0.1;
+} // namespace
+
+WindowRun::WindowRun(CommandLine cmd, Window& window)
+    : cmd_(std::move(cmd)), window_(window), runtime_(std::make_unique<Runtime>(runtimeConfigFor(cmd_, false))) {}
+
+WindowRun::~WindowRun() = default;
+
+int WindowRun::start() {
+    Runtime& rt = *runtime_;
+    std::string error;
+    if (!startWindowServices(rt, window_, error)) {
+        std::fprintf(stderr, "digsite: %s\n", error.c_str());
+        return 1;
+    }
+    // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
+    if (!error.empty()) rt.log().write(error);
+    if (!applyRunOptions(rt, cmd_)) return 2;
+    if (const int status = startFirstScene(rt, cmd_); status != 0) return status;
+    for (const auto& [at, file] : cmd_.screenshots) shots_.push_back({at, file});
+    last_ = Clock::now();
+    return 0;
+}
+
+void WindowRun::takeEvents() {
+    auto& input = runtime_->service<SdlInput>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+#ifdef __EMSCRIPTEN__
+            // The page is going away: keep what was played; the tab decides the rest.
+            runtime_->store().flush();
+#else
+            running_ = false;
+#endif
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            input.setWindow(window_.windowSize(), window_.drawableSize());
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            window_.toggleFullscreen();
+            input.setWindow(window_.windowSize(), window_.drawableSize());
+        } else
+            input.queue(e);
+    }
+}
+
+bool WindowRun::frame() {
+    Runtime& rt = *runtime_;
+    if (!running_ || rt.quitRequested()) return false;
+    const auto frameStart = Clock::now();
+    takeEvents();
+    const double dt = std::min(std::chrono::duration<double>(frameStart - last_).count(), kLongestFrame);
+    last_ = frameStart;
+    const double now = rt.time().unscaledTime() + dt;
+    auto& capture = rt.service<ScreenCapture>();
+    for (Shot& s : shots_)
+        if (!s.taken && now + 1e-9 >= s.at) {
+            capture.capture(s.file);
+            s.taken = true;
+        }
+    rt.frame(static_cast<float>(dt));
+    window_.swap();
+    if (!logStillWriting(rt, cmd_)) {
+        exitStatus_ = 2;
+        running_ = false;
+    }
+    if (cmd_.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd_.runFor) running_ = false;
+    return running_ && !rt.quitRequested();
+}
+
+} // namespace dig
