@@ -52,9 +52,9 @@ struct LevelOneRun {
     std::string trace;
 };
 
-LevelOneRun playLevelOne() {
+LevelOneRun playLevelOne(float frameSeconds = TestRuntime::frameSeconds) {
     LevelOneRun r;
-    LevelBot bot(1);
+    LevelBot bot(1, frameSeconds);
     if (!bot.openFromLevelSelection()) return r;
     const std::string truck = kJob + "DumpTruck";
     // The truck drives up the road to the site's marker; the crane takes over 1.5 s after it stops.
@@ -89,14 +89,15 @@ LevelOneRun playLevelOne() {
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << bot.script(4.5).dump(1);
+    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
+    const char* out = std::getenv("DIGSITE_BOT_SCRIPT");
+    if (out && frameSeconds == TestRuntime::frameSeconds) std::ofstream(out) << bot.script(4.5).dump(1);
     // The site leaves its level root at completion and stays in view at the scene root.
     r.trace = bot.trace({"Site/DumpTruck", "Site/MobileCrane", "Site/SandTask/Excavator"});
     return r;
 }
 
-TEST(Level1, TruckCraneAndExcavatorFinishTheSiteFromTheLevelSelection) {
-    const LevelOneRun r = playLevelOne();
+void expectWholeJob(const LevelOneRun& r) {
     EXPECT_TRUE(r.arrived) << "the truck reaches the site's marker";
     EXPECT_TRUE(r.craneTookOver) << "the crane's controls come after the truck stops";
     EXPECT_TRUE(r.tipShown) << "the pillars in the green zone bring the truck's tip button";
@@ -104,11 +105,18 @@ TEST(Level1, TruckCraneAndExcavatorFinishTheSiteFromTheLevelSelection) {
     EXPECT_TRUE(r.excavatorTookOver) << "the excavator's controls come after the tip";
     EXPECT_TRUE(r.barNotFullEarly) << "the task bar does not end the level before the excavator's part";
     EXPECT_TRUE(r.complete) << "three dumps complete the level once, unlock level 2, show the panel\n" << r.trace;
-    RecordProperty("gameSeconds", std::to_string(r.seconds));
-    RecordProperty("taps", r.taps);
-    RecordProperty("pushes", r.pushes);
+}
+
+TEST(Level1, TruckCraneAndExcavatorFinishTheSiteFromTheLevelSelection) {
+    const LevelOneRun r = playLevelOne();
+    expectWholeJob(r);
     std::printf("level 1: %.1f game s, %d taps, %d pushes\n", r.seconds, r.taps, r.pushes);
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+// Frames of 1/30 s hold two physics steps: the truck's arrival and the pillars must still count once each.
+TEST(Level1, ASlowDevicePlaysTheSameJob) {
+    expectWholeJob(playLevelOne(1.0f / 30.0f));
 }
 
 TEST(Level1, TwoRunsPlayTheSame) {

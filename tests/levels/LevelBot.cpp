@@ -8,6 +8,8 @@
 #include "flow/Preferences.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include <gtest/gtest.h>
+
 #include "app/InputScript.h"
 #include "platform/ui/Text.h"
 
@@ -28,11 +30,18 @@ std::string fixed(float v) {
 }
 } // namespace
 
-LevelBot::LevelBot(int level) : t_(shippedGame()), level_(level) {
+LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(level), frameSeconds_(frameSeconds) {
     t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     writeStoredInt(kAgreedKey, 1);
     writeStoredInt(kTutorialKey, 1);
     Preferences::Instance()->LevelUnlock(level);
+}
+
+bool LevelBot::said(const std::string& what) {
+    std::string lines;
+    for (const auto& l : t_.log().captured()) lines += "  " + l + "\n";
+    ADD_FAILURE() << what << "; the log:\n" << lines;
+    return false;
 }
 
 bool LevelBot::openFromLevelSelection() {
@@ -42,8 +51,9 @@ bool LevelBot::openFromLevelSelection() {
     tap("Canvas/MainPanel/PlayButton");
     wait(0.5);
     tap("Canvas/LevelPanel/Row/Level" + std::to_string(level_));
-    if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return false;
-    if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0)) return false;
+    if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return said("the gameplay scene never came");
+    if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0))
+        return said("the briefing never opened");
     wait(0.5);
     tap("Canvas/MissionPanel/Card/CloseButton");
     startedAt_ = now();
@@ -197,7 +207,7 @@ std::string LevelBot::trace(const std::vector<std::string>& paths) const {
 namespace dig::test {
 
 void LevelBot::record(nlohmann::json event) {
-    event["at"] = now() + TestRuntime::frameSeconds;
+    event["at"] = now() + frameSeconds_;
     pending_.push_back(event);
     done_.push_back(std::move(event));
 }

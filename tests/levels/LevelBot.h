@@ -2,7 +2,6 @@
 // A player stand-in for whole levels: opens a level from the level selection of the shipped game and then
 // plays it only through what a child can touch (named axes, on-screen buttons, pointers), reading the scene
 // to steer. Runs on a fresh runtime with an in-memory store.
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +15,9 @@ namespace dig::test {
 
 class LevelBot {
 public:
-    /// A fresh game whose store has the notice accepted, the tutorial done and `level` unlocked.
-    explicit LevelBot(int level);
+    /// A fresh game whose store has the notice accepted, the tutorial done and `level` unlocked, stepped
+    /// with frames of `frameSeconds` (a slow device's frames hold several physics steps).
+    explicit LevelBot(int level, float frameSeconds = TestRuntime::frameSeconds);
 
     /// Main menu → Play → the level's card → loading screen → the gameplay scene; closes the briefing.
     /// False when a screen on the way did not come.
@@ -69,10 +69,12 @@ public:
 
 private:
     void flush();
+    /// Reports a failed step with the log so far; false.
+    bool said(const std::string& what);
 
     TestRuntime t_;
     int level_;
-    float frameSeconds_ = std::getenv("DIGSITE_BOT_DT") ? std::stof(std::getenv("DIGSITE_BOT_DT")) : TestRuntime::frameSeconds;
+    float frameSeconds_;
     int taps_ = 0;
     int pushes_ = 0;
     double startedAt_ = 0.0;
