@@ -46,7 +46,7 @@ void digThreeLumps(LevelBot& bot) {
 
 struct LevelOneRun {
     bool arrived = false, craneTookOver = false, pillarsPlaced = false, tipShown = false, excavatorTookOver = false;
-    bool barNotFullEarly = true, complete = false;
+    bool barNotFullEarly = true, complete = false, resetWorks = false;
     double seconds = 0.0;
     int taps = 0, pushes = 0;
     std::string trace;
@@ -57,6 +57,18 @@ LevelOneRun playLevelOne(float frameSeconds = TestRuntime::frameSeconds) {
     LevelBot bot(1, frameSeconds);
     if (!bot.openFromLevelSelection()) return r;
     const std::string truck = kJob + "DumpTruck";
+    // A false start: off the road into the grass, then the pause panel's reset puts the truck back.
+    const glm::vec3 start = bot.position(truck);
+    bot.axis("Horizontal", 1);
+    bot.axis("Vertical", 1);
+    bot.wait(2.0);
+    bot.stopDriving();
+    bot.tap("Canvas/GamePlay/PauseButton");
+    bot.wait(0.5);
+    bot.tap("Canvas/Pause/Card/ResetButton");
+    bot.wait(1.0);
+    const glm::vec3 back = bot.position(truck);
+    r.resetWorks = !bot.shown("Canvas/Pause") && glm::length(glm::vec2(back.x - start.x, back.z - start.z)) < 0.2f;
     // The truck drives up the road to the site's marker; the crane takes over 1.5 s after it stops.
     r.arrived = bot.driveTo(truck, {0.0f, 34.0f}, 4.5f, 30.0);
     r.craneTookOver = bot.runUntil([&] { return bot.shown(kJob + "UI/MobileCraneControls"); }, 4.0);
@@ -98,6 +110,7 @@ LevelOneRun playLevelOne(float frameSeconds = TestRuntime::frameSeconds) {
 }
 
 void expectWholeJob(const LevelOneRun& r) {
+    EXPECT_TRUE(r.resetWorks) << "the pause panel's reset puts the truck back at its start and resumes";
     EXPECT_TRUE(r.arrived) << "the truck reaches the site's marker";
     EXPECT_TRUE(r.craneTookOver) << "the crane's controls come after the truck stops";
     EXPECT_TRUE(r.tipShown) << "the pillars in the green zone bring the truck's tip button";

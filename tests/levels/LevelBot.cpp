@@ -163,12 +163,13 @@ bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, 
     const bool reached = runUntil(
         [&] {
             const glm::vec3 p = position(path);
-            return glm::length(glm::vec2(p.x, p.z) - target) < radius;
+            return std::isnan(p.x) || glm::length(glm::vec2(p.x, p.z) - target) < radius;
         },
         seconds,
         [&] {
             const glm::vec3 p = position(path);
             const glm::vec3 f = forward(path);
+            if (std::isnan(p.x)) return;
             const glm::vec2 to = target - glm::vec2(p.x, p.z);
             // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
             const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
