@@ -1,0 +1,75 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "flow/Preferences.h"
+#include "levels/LevelBot.h"
+
+namespace dig::test {
+namespace {
+
+const std::string kSite = "Levels/Level3/Site/";
+const std::string kPercent = "Canvas/GamePlay/Progress/Percent";
+
+struct LevelThreeRun {
+    bool magnetOn = false, complete = false, failed = false;
+    std::string percentAfterFirstHit;
+    double seconds = 0.0;
+    int taps = 0, pushes = 0;
+    std::string trace;
+};
+
+LevelThreeRun playLevelThree() {
+    LevelThreeRun r;
+    LevelBot bot(3);
+    if (!bot.openFromLevelSelection()) return r;
+    const std::string crane = kSite + "MobileCrane";
+    r.magnetOn = bot.shown(crane + "/HookAssembly/Magnet") && !bot.shown(crane + "/HookAssembly/Hook");
+    // Roll up the road and into the old wall; back off and hit it again until it is down.
+    for (int hit = 0; hit < 6 && !bot.logged("levelcomplete"); ++hit) {
+        bot.driveTo(crane, {0.0f, 16.0f}, 1.0f, 12.0);
+        if (hit == 0) r.percentAfterFirstHit = bot.text(kPercent);
+        bot.runUntil([&] { return bot.position(crane).z < 4.0f || bot.logged("levelcomplete"); }, 8.0,
+                     [&] { bot.axis("Vertical", -1.0f); });
+        bot.stopDriving();
+    }
+    r.complete = bot.completed(10.0);
+    r.seconds = bot.now() - bot.startedAt();
+    r.taps = bot.taps();
+    r.pushes = bot.pushes();
+    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
+    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << bot.script(4.5).dump(1);
+    r.trace = bot.trace({"Site/MobileCrane"});
+    return r;
+}
+
+TEST(Level3, TheCraneKnocksTheOldWallDown) {
+    const LevelThreeRun r = playLevelThree();
+    EXPECT_TRUE(r.magnetOn) << "the crane carries its magnet in this level";
+    EXPECT_TRUE(r.complete) << "the loose chunks reach 100% and complete the level once\n" << r.trace;
+    std::printf("level 3: %.1f game s, %d taps, %d pushes, %s after the first hit\n", r.seconds, r.taps, r.pushes,
+                r.percentAfterFirstHit.c_str());
+    if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+// Swinging the magnet into the power pole ends the run: the game-over panel, no completion, no unlock.
+TEST(Level3, TheMagnetOnThePowerPoleFailsTheRun) {
+    LevelBot bot(3);
+    ASSERT_TRUE(bot.openFromLevelSelection());
+    const std::string ui = kSite + "UI/MobileCraneControls/";
+    bot.hold(ui + "TurnLeft");
+    EXPECT_TRUE(bot.runUntil([&] { return bot.shown("Canvas/GameOver"); }, 20.0));
+    bot.release(ui + "TurnLeft");
+    bot.wait(1.0);
+    EXPECT_FALSE(bot.logged("levelcomplete"));
+    EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 3);
+}
+
+TEST(Level3, TwoRunsPlayTheSame) {
+    EXPECT_EQ(playLevelThree().trace, playLevelThree().trace);
+}
+
+} // namespace
+} // namespace dig::test

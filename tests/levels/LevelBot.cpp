@@ -1,0 +1,232 @@
+#include "levels/LevelBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "flow/Preferences.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "platform/ui/Text.h"
+
+namespace dig::test {
+
+namespace {
+
+RuntimeConfig shippedGame() {
+    RuntimeConfig c = TestRuntime::defaults();
+    c.assetsDir = DIGSITE_SOURCE_ASSETS;
+    return c;
+}
+
+std::string fixed(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
+    return b;
+}
+} // namespace
+
+LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(level), frameSeconds_(frameSeconds) {
+    t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    writeStoredInt(kAgreedKey, 1);
+    writeStoredInt(kTutorialKey, 1);
+    Preferences::Instance()->LevelUnlock(level);
+}
+
+bool LevelBot::said(const std::string& what) {
+    std::string lines;
+    for (const auto& l : t_.log().captured()) lines += "  " + l + "\n";
+    ADD_FAILURE() << what << "; the log:\n" << lines;
+    return false;
+}
+
+bool LevelBot::openFromLevelSelection() {
+    SceneManager& scenes = t_.runtime().scenes();
+    scenes.switchNow(scenes.indexOf("MainMenu"));
+    wait(0.5);
+    tap("Canvas/MainPanel/PlayButton");
+    wait(0.5);
+    tap("Canvas/LevelPanel/Row/Level" + std::to_string(level_));
+    if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return said("the gameplay scene never came");
+    if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0))
+        return said("the briefing never opened");
+    wait(0.5);
+    tap("Canvas/MissionPanel/Card/CloseButton");
+    startedAt_ = now();
+    return logged("level " + std::to_string(level_));
+}
+
+void LevelBot::axis(const std::string& name, float value) {
+    float before = 0.0f;
+    bool known = false;
+    for (auto& [n, v] : axes_)
+        if (n == name) {
+            before = v;
+            v = value;
+            known = true;
+        }
+    if (!known) axes_.emplace_back(name, value);
+    if (before == 0.0f && value != 0.0f) ++pushes_;
+    if (before != value || !known) record({{"axis", name}, {"value", value}});
+}
+
+// Every action goes through the input script service, as a script of the real executable would, and comes
+// in the next frame.
+void LevelBot::tap(const std::string& path) {
+    if (!shown(path)) {
+        t_.log().write("bot: nothing to tap at " + path);
+        return;
+    }
+    ++taps_;
+    record({{"press", path}});
+}
+
+void LevelBot::hold(const std::string& path) {
+    if (!shown(path)) {
+        t_.log().write("bot: nothing to hold at " + path);
+        return;
+    }
+    ++taps_;
+    record({{"hold", path}});
+}
+
+// A button that went away while held has let go by itself.
+void LevelBot::release(const std::string& path) {
+    if (shown(path)) record({{"release", path}});
+}
+
+void LevelBot::holdFor(const std::string& path, double seconds) {
+    hold(path);
+    wait(seconds);
+    release(path);
+}
+
+GameObject* LevelBot::find(const std::string& path) const {
+    auto& rt = const_cast<TestRuntime&>(t_).runtime();
+    if (GameObject* o = rt.activeScene().findPath(path)) return o;
+    return rt.persistentScene().findPath(path);
+}
+
+bool LevelBot::shown(const std::string& path) const {
+    GameObject* o = find(path);
+    return o && o->activeInHierarchy();
+}
+
+glm::vec3 LevelBot::position(const std::string& path) const {
+    GameObject* o = find(path);
+    return o ? o->transform().position() : glm::vec3(NAN);
+}
+
+glm::vec3 LevelBot::forward(const std::string& path) const {
+    GameObject* o = find(path);
+    return o ? o->transform().forward() : glm::vec3(NAN);
+}
+
+std::string LevelBot::text(const std::string& path) const {
+    GameObject* o = find(path);
+    Text* t = o ? o->getComponent<Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+bool LevelBot::logged(const std::string& line) const {
+    return logCount(line) > 0;
+}
+
+int LevelBot::logCount(const std::string& line) const {
+    return const_cast<TestRuntime&>(t_).log().count(line);
+}
+
+bool LevelBot::runUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each) {
+    const double until = now() + seconds;
+    while (now() < until) {
+        if (done()) return true;
+        if (each) each();
+        flush();
+        t_.runtime().advanceFrames(1, frameSeconds_);
+    }
+    return done();
+}
+
+void LevelBot::wait(double seconds) {
+    runUntil([] { return false; }, seconds);
+}
+
+double LevelBot::now() const {
+    return const_cast<TestRuntime&>(t_).time().time();
+}
+
+bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle) {
+    const bool reached = runUntil(
+        [&] {
+            const glm::vec3 p = position(path);
+            return std::isnan(p.x) || glm::length(glm::vec2(p.x, p.z) - target) < radius;
+        },
+        seconds,
+        [&] {
+            const glm::vec3 p = position(path);
+            const glm::vec3 f = forward(path);
+            if (std::isnan(p.x)) return;
+            const glm::vec2 to = target - glm::vec2(p.x, p.z);
+            // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
+            const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
+            const float steer = std::clamp(turn * 2.0f, -1.0f, 1.0f);
+            const float gas = glm::length(to) < radius * 3.0f ? throttle * 0.5f : throttle;
+            axis("Horizontal", std::round(steer * 4.0f) / 4.0f);
+            axis("Vertical", gas);
+        });
+    stopDriving();
+    return reached;
+}
+
+void LevelBot::stopDriving() {
+    axis("Horizontal", 0.0f);
+    axis("Vertical", 0.0f);
+}
+
+bool LevelBot::completed(double seconds) {
+    if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
+    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == level_ + 1;
+}
+
+std::string LevelBot::trace(const std::vector<std::string>& paths) const {
+    std::ostringstream out;
+    for (const auto& l : const_cast<TestRuntime&>(t_).log().captured()) out << l << '\n';
+    out << "time " << fixed(static_cast<float>(now())) << '\n';
+    for (const auto& p : paths) {
+        const glm::vec3 v = position(p);
+        out << p << ' ' << fixed(v.x) << ' ' << fixed(v.y) << ' ' << fixed(v.z) << '\n';
+    }
+    return out.str();
+}
+
+} // namespace dig::test
+
+namespace dig::test {
+
+void LevelBot::record(nlohmann::json event) {
+    event["at"] = now() + frameSeconds_;
+    pending_.push_back(event);
+    done_.push_back(std::move(event));
+}
+
+void LevelBot::flush() {
+    if (pending_.empty()) return;
+    t_.runtime().service<InputScript>().loadJson({{"events", std::move(pending_)}}, "bot");
+    pending_ = nlohmann::json::array();
+}
+
+nlohmann::json LevelBot::script(double offset) const {
+    nlohmann::json events = nlohmann::json::array();
+    for (nlohmann::json e : done_) {
+        // Down to the millisecond: frames fall every 1/60 s, so the event still comes in its own frame.
+        e["at"] = std::floor((e["at"].get<double>() + offset) * 1000.0) / 1000.0;
+        events.push_back(std::move(e));
+    }
+    return {{"events", std::move(events)}};
+}
+
+} // namespace dig::test

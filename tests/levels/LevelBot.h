@@ -1,0 +1,87 @@
+#pragma once
+// A player stand-in for whole levels: opens a level from the level selection of the shipped game and then
+// plays it only through what a child can touch (named axes, on-screen buttons, pointers), reading the scene
+// to steer. Runs on a fresh runtime with an in-memory store.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "support/TestRuntime.h"
+
+namespace dig::test {
+
+class LevelBot {
+public:
+    /// A fresh game whose store has the notice accepted, the tutorial done and `level` unlocked, stepped
+    /// with frames of `frameSeconds` (a slow device's frames hold several physics steps).
+    explicit LevelBot(int level, float frameSeconds = TestRuntime::frameSeconds);
+
+    /// Main menu → Play → the level's card → loading screen → the gameplay scene; closes the briefing.
+    /// False when a screen on the way did not come.
+    bool openFromLevelSelection();
+
+    // What a child does. Axis pushes and taps are counted.
+    void axis(const std::string& name, float value);
+    void tap(const std::string& path);
+    void hold(const std::string& path);
+    void release(const std::string& path);
+    /// Holds a button for `seconds` of game time.
+    void holdFor(const std::string& path, double seconds);
+
+    // What a child sees.
+    [[nodiscard]] GameObject* find(const std::string& path) const;
+    [[nodiscard]] bool shown(const std::string& path) const;
+    [[nodiscard]] glm::vec3 position(const std::string& path) const;
+    [[nodiscard]] glm::vec3 forward(const std::string& path) const;
+    [[nodiscard]] std::string text(const std::string& path) const;
+    [[nodiscard]] bool logged(const std::string& line) const;
+    [[nodiscard]] int logCount(const std::string& line) const;
+
+    /// Steps frames until `done` holds or `seconds` pass; true when it held. `each` runs before every frame.
+    bool runUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {});
+    void wait(double seconds);
+    [[nodiscard]] double now() const;
+
+    /// Drives the machine on `path` with the drive axes towards `target` (x, z) until it is within `radius`
+    /// or `seconds` pass. Steering follows the angle to the target; the throttle eases off near it.
+    bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle = 1.0f);
+    void stopDriving();
+
+    /// Waits for the completion panel; checks "levelcomplete" once and the unlock.
+    bool completed(double seconds);
+
+    [[nodiscard]] int taps() const { return taps_; }
+    [[nodiscard]] int pushes() const { return pushes_; }
+    [[nodiscard]] int level() const { return level_; }
+    /// Every log line with its game time plus the poses of the objects named, for run-to-run comparison.
+    [[nodiscard]] std::string trace(const std::vector<std::string>& paths) const;
+    /// Game time at which the level's gameplay began (the briefing closed).
+    [[nodiscard]] double startedAt() const { return startedAt_; }
+
+    /// What the bot did, as an input script for the real executable: every event's time moved by `offset`
+    /// (the main menu appears later in a whole app run than in the bot's).
+    [[nodiscard]] nlohmann::json script(double offset) const;
+
+    TestRuntime& runtime() { return t_; }
+
+private:
+    void flush();
+    /// Reports a failed step with the log so far; false.
+    bool said(const std::string& what);
+
+    TestRuntime t_;
+    int level_;
+    float frameSeconds_;
+    int taps_ = 0;
+    int pushes_ = 0;
+    double startedAt_ = 0.0;
+    std::vector<std::pair<std::string, float>> axes_;
+    std::vector<nlohmann::json> done_;
+    nlohmann::json pending_ = nlohmann::json::array();
+    void record(nlohmann::json event);
+};
+
+} // namespace dig::test
