@@ -68,15 +68,7 @@ bool CranController::runTrolley() {
 }
 
 void CranController::workRope() {
-    if (DownUpStat == 1) {
-        if (yAxis <= kRopeShortest) return;
-        yAxis -= kRopeStep;
-    } else if (DownUpStat == -1) {
-        if (yAxis >= kRopeLongest) return;
-        yAxis += kRopeStep;
-    } else {
-        return;
-    }
+    if (!cranes::stepRope(DownUpStat, yAxis, kRopeStep, kRopeShortest, kRopeLongest)) return;
     if (GameObject* r = report_.get(*this, rope, "rope")) cranes::setLength(r->transform(), yAxis);
 }
 

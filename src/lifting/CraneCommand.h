@@ -8,6 +8,10 @@ namespace dig::cranes {
     return direction == 1 || direction == -1;
 }
 
+/// The tower cranes' rope rule: +1 shortens by `step` unless at or below `shortest`, -1 lengthens unless
+/// at or above `longest` (limits tested before the change). Returns true when `length` changed.
+bool stepRope(int command, float& length, float step, float shortest, float longest);
+
 /// Sets a rope's or rod's length: its local y scale becomes |length|, x and z stay as they are.
 void setLength(Transform& part, float length);
 

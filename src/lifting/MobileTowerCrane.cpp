@@ -80,15 +80,7 @@ void MobileTowerCrane::telescope() {
 }
 
 void MobileTowerCrane::workRope() {
-    if (DownUpStat == 1) {
-        if (yAxis <= kRopeShortest) return;
-        yAxis -= kRopeStep;
-    } else if (DownUpStat == -1) {
-        if (yAxis >= kRopeLongest) return;
-        yAxis += kRopeStep;
-    } else {
-        return;
-    }
+    if (!cranes::stepRope(DownUpStat, yAxis, kRopeStep, kRopeShortest, kRopeLongest)) return;
     if (GameObject* r = report_.get(*this, rope, "rope")) cranes::setLength(r->transform(), yAxis);
 }
 
