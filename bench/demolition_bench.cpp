@@ -3,6 +3,8 @@
 // falling tower in a window (run under `xvfb-run -a -s "-screen 0 1280x720x24"`, or SDL's offscreen driver).
 #include <benchmark/benchmark.h>
 
+#include "WindowBench.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -28,15 +30,11 @@
 namespace dig {
 namespace {
 
+using bench::threadSeconds;
+
 constexpr float kStep = 0.02f;
 constexpr int kFallSteps = 100; // two seconds of the collapse
 constexpr const char* kScene = "test/demolition_tower";
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 RuntimeConfig headlessConfig() {
     RuntimeConfig config;
@@ -194,34 +192,11 @@ BENCHMARK(BM_PhysicsStepWhileTheTowerFalls)->UseManualTime()->Unit(benchmark::kM
 
 // Draw calls and frame cost in a window while the tower falls (shadow pass and interface included).
 void BM_DrawCallsWhileTheTowerFalls(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    {
-        WindowSettings ws;
-        ws.vsync = false;
-        auto opened = Window::open(ws);
-        if (!opened.window) {
-            state.SkipWithError(opened.error.c_str());
-            SDL_Quit();
-            return;
-        }
-        RuntimeConfig config;
-        config.assetsDir = DIGSITE_SOURCE_ASSETS;
-        config.headless = false;
-        Runtime rt(config);
-        std::string error;
-        if (!startWindowServices(rt, *opened.window, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+    bench::withWindowRuntime(state, false, [&](Runtime& rt, Window& window) {
         loadTower(rt);
         for (int i = 0; i < 10; ++i) {
             rt.frame(1.0f / 60.0f);
-            opened.window->swap();
+            window.swap();
         }
         const int standing = rt.service<Renderer>().stats().drawCalls;
         knockDown(tower(rt));
@@ -231,7 +206,7 @@ void BM_DrawCallsWhileTheTowerFalls(benchmark::State& state) {
             const double cpu = threadSeconds();
             rt.frame(1.0f / 60.0f);
             state.SetIterationTime(threadSeconds() - cpu);
-            opened.window->swap();
+            window.swap();
             const RenderStats& s = rt.service<Renderer>().stats();
             most = std::max(most, s.drawCalls);
             drawCalls += s.drawCalls;
@@ -240,8 +215,7 @@ void BM_DrawCallsWhileTheTowerFalls(benchmark::State& state) {
         state.counters["drawCallsFalling"] = drawCalls / static_cast<double>(state.iterations());
         state.counters["drawCallsMost"] = most;
         state.counters["mergedRebuilds"] = rt.service<Renderer>().stats().mergedRebuilds;
-    }
-    SDL_Quit();
+    });
 }
 BENCHMARK(BM_DrawCallsWhileTheTowerFalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 

@@ -5,6 +5,8 @@
 // without a display SDL's offscreen driver is used.
 #include <benchmark/benchmark.h>
 
+#include "WindowBench.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -18,12 +20,7 @@
 namespace {
 
 using namespace dig;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 void startMenu(Runtime& rt) {
     rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
@@ -46,44 +43,20 @@ void menuUpdate(benchmark::State& state) {
 }
 
 void menuFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    {
-        WindowSettings ws;
-        ws.vsync = false;
-        auto opened = Window::open(ws);
-        if (!opened.window) {
-            state.SkipWithError(opened.error.c_str());
-            SDL_Quit();
-            return;
-        }
-        RuntimeConfig config;
-        config.assetsDir = DIGSITE_SOURCE_ASSETS;
-        config.headless = false;
-        Runtime rt(config);
-        std::string error;
-        if (!startWindowServices(rt, *opened.window, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+    bench::withWindowRuntime(state, false, [&](Runtime& rt, Window& window) {
         startMenu(rt);
         for (auto _ : state) {
             const double cpu = threadSeconds();
             rt.frame(1.0f / 60.0f);
             state.SetIterationTime(threadSeconds() - cpu);
-            opened.window->swap();
+            window.swap();
         }
         const RenderStats& s = rt.service<Renderer>().stats();
         state.counters["drawCalls"] = s.drawCalls;
         state.counters["shadowDraws"] = s.shadowDrawCalls;
         state.counters["uiDraws"] = s.uiDrawCalls;
         state.counters["instances"] = s.instances;
-    }
-    SDL_Quit();
+    });
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // driver is used.
 #include <benchmark/benchmark.h>
 
+#include "WindowBench.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,12 +27,7 @@
 namespace {
 
 using namespace dig;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 double peakMegabytes() {
     rusage u{};
@@ -62,38 +59,16 @@ void addCrowd(Runtime& rt) {
 }
 
 void frameCost(benchmark::State& state, const char* scene, bool crowd, bool draw = true) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    {
-        WindowSettings ws;
-        ws.vsync = false;
-        auto opened = Window::open(ws);
-        if (!opened.window) {
-            state.SkipWithError(opened.error.c_str());
-            SDL_Quit();
-            return;
-        }
-        RuntimeConfig config;
-        config.assetsDir = DIGSITE_SOURCE_ASSETS;
-        config.headless = !draw; // without drawing: the update alone, for comparison
-        Runtime rt(config);
-        std::string error;
-        if (!startWindowServices(rt, *opened.window, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        rt.scenes().loadBuildOrder(config.assetsDir);
+    // Without drawing: the update alone, for comparison.
+    bench::withWindowRuntime(state, !draw, [&](Runtime& rt, Window& window) {
+        rt.scenes().loadBuildOrder(rt.config().assetsDir);
         int index = rt.scenes().indexOf(scene);
-        if (index < 0) index = addSceneFile(rt.scenes(), config.assetsDir, scene);
+        if (index < 0) index = addSceneFile(rt.scenes(), rt.config().assetsDir, scene);
         rt.scenes().switchNow(index);
         if (crowd) addCrowd(rt);
         for (int i = 0; i < 30; ++i) { // settle: first uploads, shader warm-up
             rt.frame(1.0f / 60.0f);
-            opened.window->swap();
+            window.swap();
         }
         double wall = 0.0;
         for (auto _ : state) {
@@ -101,7 +76,7 @@ void frameCost(benchmark::State& state, const char* scene, bool crowd, bool draw
             const double cpu = threadSeconds();
             rt.frame(1.0f / 60.0f);
             state.SetIterationTime(threadSeconds() - cpu);
-            opened.window->swap();
+            window.swap();
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         const RenderStats& s = rt.service<Renderer>().stats();
@@ -111,8 +86,7 @@ void frameCost(benchmark::State& state, const char* scene, bool crowd, bool draw
         state.counters["triangles"] = static_cast<double>(s.triangles);
         state.counters["wallMsPerFrame"] = wall * 1e3 / static_cast<double>(state.iterations());
         state.counters["peakMB"] = peakMegabytes();
-    }
-    SDL_Quit();
+    });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // Run it under `xvfb-run -a -s "-screen 0 1280x720x24"`; without a display SDL's offscreen driver is used.
 #include <benchmark/benchmark.h>
 
+#include "WindowBench.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -20,13 +22,8 @@
 namespace {
 
 using namespace dig;
+using bench::threadSeconds;
 using Clock = std::chrono::steady_clock;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void level1Frame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
