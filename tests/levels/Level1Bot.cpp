@@ -101,9 +101,7 @@ LevelOneRun playLevelOne(float frameSeconds = TestRuntime::frameSeconds) {
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
-    const char* out = std::getenv("DIGSITE_BOT_SCRIPT");
-    if (out && frameSeconds == TestRuntime::frameSeconds) std::ofstream(out) << bot.script(4.5).dump(1);
+    if (frameSeconds == TestRuntime::frameSeconds) bot.writeScriptIfAsked();
     // The site leaves its level root at completion and stays in view at the scene root.
     r.trace = bot.trace({"Site/DumpTruck", "Site/MobileCrane", "Site/SandTask/Excavator"});
     return r;

@@ -28,19 +28,12 @@ LevelThreeRun playLevelThree() {
     const std::string crane = kSite + "MobileCrane";
     r.magnetOn = bot.shown(crane + "/HookAssembly/Magnet") && !bot.shown(crane + "/HookAssembly/Hook");
     // Roll up the road and into the old wall; back off and hit it again until it is down.
-    for (int hit = 0; hit < 6 && !bot.logged("levelcomplete"); ++hit) {
-        bot.driveTo(crane, {0.0f, 16.0f}, 1.0f, 12.0);
-        if (hit == 0) r.percentAfterFirstHit = bot.text(kPercent);
-        bot.runUntil([&] { return bot.position(crane).z < 4.0f || bot.logged("levelcomplete"); }, 8.0,
-                     [&] { bot.axis("Vertical", -1.0f); });
-        bot.stopDriving();
-    }
+    bot.ramUntilComplete(crane, {0.0f, 16.0f}, [&] { r.percentAfterFirstHit = bot.text(kPercent); });
     r.complete = bot.completed(10.0);
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
-    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << bot.script(4.5).dump(1);
+    bot.writeScriptIfAsked();
     r.trace = bot.trace({"Site/MobileCrane"});
     return r;
 }

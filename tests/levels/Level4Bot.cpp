@@ -56,8 +56,7 @@ LevelFourRun playLevelFour() {
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
-    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << bot.script(4.5).dump(1);
+    bot.writeScriptIfAsked();
     r.trace = bot.trace({"Site/Loader", "Stone1", "Stone2"});
     return r;
 }

@@ -42,7 +42,7 @@ LevelFiveRun playLevelFive() {
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << bot.script(4.5).dump(1);
+    bot.writeScriptIfAsked();
     r.trace = bot.trace({"Site/Excavator", "Site/Pile"});
     return r;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "flow/Preferences.h"
@@ -187,6 +189,17 @@ void LevelBot::stopDriving() {
     axis("Vertical", 0.0f);
 }
 
+void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
+                                const std::function<void()>& afterFirstHit) {
+    for (int hit = 0; hit < 6 && !logged("levelcomplete"); ++hit) {
+        driveTo(path, target, 1.0f, 12.0);
+        if (hit == 0 && afterFirstHit) afterFirstHit();
+        runUntil([&] { return position(path).z < 4.0f || logged("levelcomplete"); }, 8.0,
+                 [&] { axis("Vertical", -1.0f); });
+        stopDriving();
+    }
+}
+
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
     return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == level_ + 1;
@@ -217,6 +230,11 @@ void LevelBot::flush() {
     if (pending_.empty()) return;
     t_.runtime().service<InputScript>().loadJson({{"events", std::move(pending_)}}, "bot");
     pending_ = nlohmann::json::array();
+}
+
+void LevelBot::writeScriptIfAsked(double offset) const {
+    // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
+    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << script(offset).dump(1);
 }
 
 nlohmann::json LevelBot::script(double offset) const {

@@ -49,6 +49,9 @@ public:
     /// or `seconds` pass. Steering follows the angle to the target; the throttle eases off near it.
     bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle = 1.0f);
     void stopDriving();
+    /// Drives `path` to `target` and backs it off past z = 4, again and again (at most six hits), until the
+    /// level completes; `afterFirstHit` runs once, when the first hit is done.
+    void ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
 
     /// Waits for the completion panel; checks "levelcomplete" once and the unlock.
     bool completed(double seconds);
@@ -64,6 +67,10 @@ public:
     /// What the bot did, as an input script for the real executable: every event's time moved by `offset`
     /// (the main menu appears later in a whole app run than in the bot's).
     [[nodiscard]] nlohmann::json script(double offset) const;
+    /// With DIGSITE_BOT_SCRIPT=file set, writes script(offset) there.
+    void writeScriptIfAsked(double offset = kScriptOffset) const;
+    /// How much later the main menu appears in a whole app run than in a bot's, in seconds.
+    static constexpr double kScriptOffset = 4.5;
 
     TestRuntime& runtime() { return t_; }
 
