@@ -7,6 +7,7 @@
 
 #include "demolition/FracturedChunk.h"
 #include "demolition/FracturedObject.h"
+#include "earthworks/EarthworksSite.h"
 #include "flow/GameManager.h"
 #include "flow/MissionAI.h"
 #include "flow/Preferences.h"
@@ -19,21 +20,10 @@
 
 namespace dig::test {
 
-struct StructureSite {
-    TestRuntime t;
-    GameManager* gm = nullptr;
-    MissionAI* tracker = nullptr;
-    Text* percent = nullptr;
-
-    explicit StructureSite(int level = 3) {
-        Preferences::Instance()->Level(level);
-        gm = &t.make("GameManager").addComponent<GameManager>();
-        GameObject& mission = t.make("Tracker");
-        percent = &t.make("Percent", &mission).addComponent<Text>();
-        tracker = &mission.addComponent<MissionAI>();
-        tracker->pe = percent;
-        tracker->gm = gm;
-    }
+// The earthworks site (level stored first, run controller, tracker) with the tracker wired to the run
+// controller, so a demolition level can complete.
+struct StructureSite : EarthworksSite {
+    explicit StructureSite(int level = 3) : EarthworksSite(level) { tracker->gm = gm; }
 
     struct Grid {
         FracturedObject* structure = nullptr;
