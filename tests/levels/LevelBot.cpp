@@ -170,16 +170,30 @@ bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, 
         seconds,
         [&] {
             const glm::vec3 p = position(path);
-            const glm::vec3 f = forward(path);
-            if (std::isnan(p.x)) return;
-            const glm::vec2 to = target - glm::vec2(p.x, p.z);
-            // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
-            const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
-            const float steer = std::clamp(turn * 2.0f, -1.0f, 1.0f);
-            const float gas = glm::length(to) < radius * 3.0f ? throttle * 0.5f : throttle;
-            axis("Horizontal", std::round(steer * 4.0f) / 4.0f);
-            axis("Vertical", gas);
+            const bool near = glm::length(target - glm::vec2(p.x, p.z)) < radius * 3.0f;
+            steerTowards(path, target, near ? throttle * 0.5f : throttle);
         });
+    stopDriving();
+    return reached;
+}
+
+void LevelBot::steerTowards(const std::string& path, glm::vec2 target, float throttle) {
+    const glm::vec3 p = position(path);
+    const glm::vec3 f = forward(path);
+    if (std::isnan(p.x)) return;
+    const glm::vec2 to = target - glm::vec2(p.x, p.z);
+    // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
+    const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
+    const float steer = std::clamp(turn * 2.0f, -1.0f, 1.0f);
+    axis("Horizontal", std::round(steer * 4.0f) / 4.0f);
+    axis("Vertical", throttle);
+}
+
+bool LevelBot::reverseUntil(const std::function<bool()>& done, double seconds) {
+    const bool reached = runUntil(done, seconds, [&] {
+        axis("Horizontal", 0.0f);
+        axis("Vertical", -1.0f);
+    });
     stopDriving();
     return reached;
 }

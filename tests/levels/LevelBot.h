@@ -49,6 +49,10 @@ public:
     /// or `seconds` pass. Steering follows the angle to the target; the throttle eases off near it.
     bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle = 1.0f);
     void stopDriving();
+    /// One frame's drive axes for `path` heading to `target` (x, z) at `throttle`: the steering of driveTo.
+    void steerTowards(const std::string& path, glm::vec2 target, float throttle);
+    /// Backs `path` straight up (no steering) until `done` holds or `seconds` pass.
+    bool reverseUntil(const std::function<bool()>& done, double seconds);
     /// Drives `path` to `target` and backs it off past z = 4, again and again (at most six hits), until the
     /// level completes; `afterFirstHit` runs once, when the first hit is done.
     void ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
