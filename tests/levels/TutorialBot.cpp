@@ -66,6 +66,7 @@ TutorialRun playTutorial() {
     r.stored = bot.logged("load") && readStoredInt(kTutorialKey) == 1;
     r.seconds = bot.now() - start;
     r.levelOne = backInLevelOne(bot);
+    bot.writeScriptIfAsked();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
     r.trace = bot.trace({kDigger});
