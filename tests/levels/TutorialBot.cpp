@@ -48,12 +48,15 @@ TutorialRun playTutorial() {
     r.first = stepShown(bot);
     const glm::vec3 from = bot.position(kDigger);
     bot.wait(1.0);
+    // A child keeps pushing a little after the card changes.
     bot.runUntil([&] { return stepShown(bot) != 1; }, 4.0, [&] { bot.axis("Vertical", 1.0f); });
+    bot.wait(0.5);
     bot.axis("Vertical", 0.0f);
     r.drove = glm::length(bot.position(kDigger) - from);
     r.afterDriving = stepShown(bot);
     bot.wait(1.0);
     bot.runUntil([&] { return stepShown(bot) != 2; }, 4.0, [&] { bot.axis("execLBow", 1.0f); });
+    bot.wait(0.5);
     bot.axis("execLBow", 0.0f);
     r.afterArm = stepShown(bot);
     bot.wait(1.0);
