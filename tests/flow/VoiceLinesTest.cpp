@@ -61,7 +61,7 @@ TEST(VoiceLines, EveryLineOfTheShippedScenesHasASaneClip) {
                     EXPECT_TRUE(texts.count(VoiceClips::spokenText(m.get<std::string>()))) << m;
                 }
     EXPECT_GE(briefings, 13);
-    for (const char* must : {"Well done!", "Oops! Try again?", "Steer with the joystick.", "The excavator!"})
+    for (const char* must : {"Well done!", "Oops! Try again?", "Push this stick to drive.", "The excavator!"})
         EXPECT_TRUE(texts.count(must)) << must;
 
     const auto folder = VoiceClips::findFolder();

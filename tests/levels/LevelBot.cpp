@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 namespace dig::test {
 
@@ -39,6 +43,11 @@ LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(le
     Preferences::Instance()->LevelUnlock(level);
 }
 
+LevelBot::LevelBot(FirstPlay) : t_(shippedGame()), level_(1), frameSeconds_(TestRuntime::frameSeconds) {
+    t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    writeStoredInt(kAgreedKey, 1);
+}
+
 bool LevelBot::said(const std::string& what) {
     std::string lines;
     for (const auto& l : t_.log().captured()) lines += "  " + l + "\n";
@@ -46,14 +55,33 @@ bool LevelBot::said(const std::string& what) {
     return false;
 }
 
-bool LevelBot::openFromLevelSelection() {
+bool LevelBot::openGameplay() {
     SceneManager& scenes = t_.runtime().scenes();
     scenes.switchNow(scenes.indexOf("MainMenu"));
     wait(0.5);
     tap("Canvas/MainPanel/PlayButton");
     wait(0.5);
-    tap("Canvas/LevelPanel/Row/Level" + std::to_string(level_));
+    const std::string card = "Canvas/LevelPanel/Row/Level" + std::to_string(level_);
+    // A card beside the middle one takes no taps: the finger first slides the row until it is in the middle.
+    for (int n = 0; n < 12 && !interactable(card); ++n) {
+        const glm::vec2 from = screenCentre(card);
+        swipe(from, {Canvas::kReferenceWidth * 0.5f, from.y});
+        wait(0.6);
+    }
+    tap(card);
     if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return said("the gameplay scene never came");
+    return true;
+}
+
+bool LevelBot::openFromLevelSelection() {
+    if (!openGameplay()) return false;
+    // A level that opens with a story shows the briefing once the story is closed.
+    const std::string talk = "Levels/Level" + std::to_string(level_) + "/Conversation";
+    const std::string story = talk + "/Panel/Card/CloseButton";
+    if (find(talk) && runUntil([&] { return shown(story); }, 3.0)) {
+        wait(1.0);
+        tap(story);
+    }
     if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0))
         return said("the briefing never opened");
     wait(0.5);
@@ -105,6 +133,44 @@ void LevelBot::holdFor(const std::string& path, double seconds) {
     hold(path);
     wait(seconds);
     release(path);
+}
+
+bool LevelBot::drag(const std::string& from, const std::string& to, double seconds) {
+    if (!shown(from) || !shown(to)) {
+        t_.log().write("bot: nothing to drag from " + from + " to " + to);
+        return false;
+    }
+    swipe(screenCentre(from), screenCentre(to), seconds);
+    return true;
+}
+
+bool LevelBot::interactable(const std::string& path) const {
+    GameObject* o = find(path);
+    const Button* b = o ? o->getComponent<Button>() : nullptr;
+    return b && b->interactable && b->enabled() && o->activeInHierarchy();
+}
+
+void LevelBot::swipe(glm::vec2 a, glm::vec2 b, double seconds) {
+    ++taps_;
+    auto pointer = [&](const char* phase, glm::vec2 p) {
+        record({{"pointer", phase}, {"x", std::round(p.x)}, {"y", std::round(p.y)}});
+    };
+    pointer("down", a);
+    constexpr int kMoves = 10;
+    for (int i = 1; i <= kMoves; ++i) {
+        wait(seconds / kMoves);
+        pointer("move", a + (b - a) * (static_cast<float>(i) / kMoves));
+    }
+    wait(frameSeconds_);
+    pointer("up", b);
+    wait(frameSeconds_);
+}
+
+glm::vec2 LevelBot::screenCentre(const std::string& path) const {
+    GameObject* o = find(path);
+    RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+    if (!r) return glm::vec2(NAN);
+    return UiLayout::canvasToScreen(UiLayout::rectOf(*r).centre());
 }
 
 GameObject* LevelBot::find(const std::string& path) const {
@@ -162,10 +228,15 @@ double LevelBot::now() const {
 }
 
 bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle) {
+    return driveTo(path, target, radius, seconds, throttle, {});
+}
+
+bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle,
+                       const std::function<bool()>& until) {
     const bool reached = runUntil(
         [&] {
             const glm::vec3 p = position(path);
-            return std::isnan(p.x) || glm::length(glm::vec2(p.x, p.z) - target) < radius;
+            return std::isnan(p.x) || glm::length(glm::vec2(p.x, p.z) - target) < radius || (until && until());
         },
         seconds,
         [&] {

@@ -18,8 +18,14 @@ public:
     /// A fresh game whose store has the notice accepted, the tutorial done and `level` unlocked, stepped
     /// with frames of `frameSeconds` (a slow device's frames hold several physics steps).
     explicit LevelBot(int level, float frameSeconds = TestRuntime::frameSeconds);
+    /// A first play: the notice accepted, the tutorial not yet done.
+    struct FirstPlay {};
+    explicit LevelBot(FirstPlay);
 
-    /// Main menu → Play → the level's card → loading screen → the gameplay scene; closes the briefing.
+    /// Main menu → Play → the level's card → loading screen → the gameplay scene. False when a screen on
+    /// the way did not come.
+    bool openGameplay();
+    /// openGameplay, then closes the level's story, if it has one, and the briefing.
     /// False when a screen on the way did not come.
     bool openFromLevelSelection();
 
@@ -30,13 +36,22 @@ public:
     void release(const std::string& path);
     /// Holds a button for `seconds` of game time.
     void holdFor(const std::string& path, double seconds);
+    /// A finger put down on the element at `from`, slid over `seconds` onto the element at `to` and lifted
+    /// there (one tap). False when either is not on the screen.
+    bool drag(const std::string& from, const std::string& to, double seconds = 0.5);
+    /// A finger put down at screen point `a` (reference pixels), slid to `b` and lifted (one tap).
+    void swipe(glm::vec2 a, glm::vec2 b, double seconds = 0.5);
 
     // What a child sees.
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] bool shown(const std::string& path) const;
+    /// The object's button is on screen and takes taps.
+    [[nodiscard]] bool interactable(const std::string& path) const;
     [[nodiscard]] glm::vec3 position(const std::string& path) const;
     [[nodiscard]] glm::vec3 forward(const std::string& path) const;
     [[nodiscard]] std::string text(const std::string& path) const;
+    /// Screen point (reference pixels, origin top-left) of the centre of a user-interface element.
+    [[nodiscard]] glm::vec2 screenCentre(const std::string& path) const;
     [[nodiscard]] bool logged(const std::string& line) const;
     [[nodiscard]] int logCount(const std::string& line) const;
 
@@ -48,6 +63,9 @@ public:
     /// Drives the machine on `path` with the drive axes towards `target` (x, z) until it is within `radius`
     /// or `seconds` pass. Steering follows the angle to the target; the throttle eases off near it.
     bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle = 1.0f);
+    /// The same, stopping early once `until` holds (a goal that freezes the machine before the point).
+    bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle,
+                 const std::function<bool()>& until);
     void stopDriving();
     /// One frame's drive axes for `path` heading to `target` (x, z) at `throttle`: the steering of driveTo.
     void steerTowards(const std::string& path, glm::vec2 target, float throttle);

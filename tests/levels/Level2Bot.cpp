@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "flow/Preferences.h"
+#include "levels/LevelBot.h"
+
+namespace dig::test {
+namespace {
+
+const std::string kSite = "Levels/Level2/Site/";
+const std::string kTruck = kSite + "Truck";
+const std::string kPicture = kSite + "UI/PicturePanel/";
+const std::string kTaskPercent = "Canvas/GamePlay/TaskBar/Percent";
+const std::vector<std::string> kPieces = {"Body", "Cab", "WheelBack", "WheelFront"};
+
+struct LevelTwoRun {
+    bool trafficMoved = false, parked = false, pictureShown = false, wrongDropIgnored = false, complete = false;
+    std::vector<std::string> percentAfterEachPiece;
+    double seconds = 0.0;
+    int taps = 0, pushes = 0;
+    std::string trace;
+};
+
+LevelTwoRun playLevelTwo() {
+    LevelTwoRun r;
+    LevelBot bot(2);
+    if (!bot.openFromLevelSelection()) return r;
+    const glm::vec3 carBefore = bot.position(kSite + "Car1");
+    // Up the near lane of the street; the traffic keeps to the far lane and the back street.
+    bot.driveTo(kTruck, {2.0f, 50.0f}, 3.0f, 40.0);
+    r.trafficMoved = glm::length(bot.position(kSite + "Car1") - carBefore) > 5.0f;
+    r.parked = bot.driveTo(kTruck, {2.0f, 88.0f}, 1.0f, 40.0, 0.7f, [&] { return bot.logged("reached"); }) &&
+               bot.logged("reached");
+    r.pictureShown = bot.runUntil([&] { return bot.shown(kPicture + "Pieces/Body"); }, 2.0);
+    bot.wait(1.0);
+    // A piece dropped on another piece's place slides home and counts nothing.
+    bot.drag(kPicture + "Pieces/Cab", kPicture + "Zones/BodyZone");
+    bot.wait(1.0);
+    r.wrongDropIgnored = bot.shown(kPicture + "Pieces/Cab") && bot.shown(kPicture + "Zones/BodyZone") &&
+                         bot.text(kTaskPercent) == "0%";
+    for (const std::string& piece : kPieces) {
+        bot.drag(kPicture + "Pieces/" + piece, kPicture + "Zones/" + piece + "Zone");
+        bot.wait(2.5);
+        r.percentAfterEachPiece.push_back(bot.text(kTaskPercent));
+    }
+    r.complete = bot.completed(10.0);
+    r.seconds = bot.now() - bot.startedAt();
+    r.taps = bot.taps();
+    r.pushes = bot.pushes();
+    bot.writeScriptIfAsked();
+    r.trace = bot.trace({"Site/Truck", "Site/Car1", "Site/Car2", "Site/Car3"});
+    return r;
+}
+
+TEST(Level2, TheTruckParksAndThePictureIsBuilt) {
+    const LevelTwoRun r = playLevelTwo();
+    EXPECT_TRUE(r.trafficMoved) << "the cars go round their loop";
+    ASSERT_TRUE(r.parked) << "the truck reaches the blinking spot\n" << r.trace;
+    EXPECT_TRUE(r.pictureShown) << "parking opens the picture";
+    EXPECT_TRUE(r.wrongDropIgnored) << "a piece on the wrong place goes home and counts nothing";
+    EXPECT_EQ(r.percentAfterEachPiece, (std::vector<std::string>{"25%", "50%", "75%", "100%"}))
+        << "each right piece counts one quarter on the task bar";
+    EXPECT_TRUE(r.complete) << "the last piece completes the level once and unlocks level 3\n" << r.trace;
+    std::printf("level 2: %.1f game s, %d taps, %d pushes\n", r.seconds, r.taps, r.pushes);
+    if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+TEST(Level2, TwoRunsPlayTheSame) {
+    EXPECT_EQ(playLevelTwo().trace, playLevelTwo().trace);
+}
+
+} // namespace
+} // namespace dig::test
