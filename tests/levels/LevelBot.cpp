@@ -46,12 +46,18 @@ bool LevelBot::said(const std::string& what) {
     return false;
 }
 
-bool LevelBot::openFromLevelSelection() {
+bool LevelBot::openFromLevelSelection(bool slideRow) {
     SceneManager& scenes = t_.runtime().scenes();
     scenes.switchNow(scenes.indexOf("MainMenu"));
     wait(0.5);
     tap("Canvas/MainPanel/PlayButton");
     wait(0.5);
+    // The row shows one card in the middle; the arrow slides the next one in, as a child would.
+    for (int card = 1; slideRow && card < level_; ++card) {
+        tap("Canvas/LevelPanel/RightArrow");
+        wait(0.4);
+    }
+    if (slideRow) wait(0.3);
     tap("Canvas/LevelPanel/Row/Level" + std::to_string(level_));
     if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return said("the gameplay scene never came");
     if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0))
@@ -162,26 +168,33 @@ double LevelBot::now() const {
 }
 
 bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle) {
-    const bool reached = runUntil(
+    return driveUntil(
+        path, target,
         [&] {
             const glm::vec3 p = position(path);
             return std::isnan(p.x) || glm::length(glm::vec2(p.x, p.z) - target) < radius;
         },
-        seconds,
-        [&] {
-            const glm::vec3 p = position(path);
-            const glm::vec3 f = forward(path);
-            if (std::isnan(p.x)) return;
-            const glm::vec2 to = target - glm::vec2(p.x, p.z);
-            // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
-            const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
-            const float steer = std::clamp(turn * 2.0f, -1.0f, 1.0f);
-            const float gas = glm::length(to) < radius * 3.0f ? throttle * 0.5f : throttle;
-            axis("Horizontal", std::round(steer * 4.0f) / 4.0f);
-            axis("Vertical", gas);
-        });
+        seconds, radius, throttle);
+}
+
+bool LevelBot::driveUntil(const std::string& path, glm::vec2 target, const std::function<bool()>& until,
+                          double seconds, float radius, float throttle) {
+    const bool reached = runUntil(until, seconds, [&] { steer(path, target, radius, throttle); });
     stopDriving();
     return reached;
+}
+
+void LevelBot::steer(const std::string& path, glm::vec2 target, float radius, float throttle) {
+    const glm::vec3 p = position(path);
+    const glm::vec3 f = forward(path);
+    if (std::isnan(p.x)) return;
+    const glm::vec2 to = target - glm::vec2(p.x, p.z);
+    // Signed angle from the heading to the target, positive to the right (+X of a +Z heading).
+    const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
+    const float steerValue = std::clamp(turn * 2.0f, -1.0f, 1.0f);
+    const float gas = glm::length(to) < radius * 3.0f ? throttle * 0.5f : throttle;
+    axis("Horizontal", std::round(steerValue * 4.0f) / 4.0f);
+    axis("Vertical", gas);
 }
 
 void LevelBot::stopDriving() {
@@ -202,7 +215,7 @@ void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
 
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
-    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == level_ + 1;
+    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == std::min(level_ + 1, 10);
 }
 
 std::string LevelBot::trace(const std::vector<std::string>& paths) const {

@@ -20,8 +20,9 @@ public:
     explicit LevelBot(int level, float frameSeconds = TestRuntime::frameSeconds);
 
     /// Main menu → Play → the level's card → loading screen → the gameplay scene; closes the briefing.
+    /// With `slideRow`, first taps the row's arrow until the card is in the middle, where a card can be pressed.
     /// False when a screen on the way did not come.
-    bool openFromLevelSelection();
+    bool openFromLevelSelection(bool slideRow = false);
 
     // What a child does. Axis pushes and taps are counted.
     void axis(const std::string& name, float value);
@@ -48,12 +49,16 @@ public:
     /// Drives the machine on `path` with the drive axes towards `target` (x, z) until it is within `radius`
     /// or `seconds` pass. Steering follows the angle to the target; the throttle eases off near it.
     bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle = 1.0f);
+    /// Like driveTo, but drives until `until` holds (or `seconds` pass), easing off within `radius` of `target`.
+    bool driveUntil(const std::string& path, glm::vec2 target, const std::function<bool()>& until, double seconds,
+                    float radius = 3.0f, float throttle = 1.0f);
     void stopDriving();
     /// Drives `path` to `target` and backs it off past z = 4, again and again (at most six hits), until the
     /// level completes; `afterFirstHit` runs once, when the first hit is done.
     void ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
 
-    /// Waits for the completion panel; checks "levelcomplete" once and the unlock.
+    /// Waits for the completion panel; checks "levelcomplete" once and the unlock (completion unlocks at most
+    /// level 10).
     bool completed(double seconds);
 
     [[nodiscard]] int taps() const { return taps_; }
@@ -76,6 +81,8 @@ public:
 
 private:
     void flush();
+    /// Sets the drive axes for one frame towards `target`.
+    void steer(const std::string& path, glm::vec2 target, float radius, float throttle);
     /// Reports a failed step with the log so far; false.
     bool said(const std::string& what);
 
