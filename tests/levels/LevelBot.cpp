@@ -248,6 +248,17 @@ bool LevelBot::driveTo(const std::string& path, glm::vec2 target, float radius, 
     return reached;
 }
 
+bool LevelBot::driveUntil(const std::string& path, glm::vec2 target, const std::function<bool()>& until,
+                          double seconds, float radius, float throttle) {
+    const bool reached = runUntil(until, seconds, [&] {
+        const glm::vec3 p = position(path);
+        const bool near = glm::length(target - glm::vec2(p.x, p.z)) < radius * 3.0f;
+        steerTowards(path, target, near ? throttle * 0.5f : throttle);
+    });
+    stopDriving();
+    return reached;
+}
+
 void LevelBot::steerTowards(const std::string& path, glm::vec2 target, float throttle) {
     const glm::vec3 p = position(path);
     const glm::vec3 f = forward(path);
@@ -287,7 +298,7 @@ void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
 
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
-    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == level_ + 1;
+    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == std::min(level_ + 1, 10);
 }
 
 std::string LevelBot::trace(const std::vector<std::string>& paths) const {

@@ -27,7 +27,7 @@ public:
     bool openGameplay();
     /// openGameplay, then closes the level's story, if it has one, and the briefing.
     /// False when a screen on the way did not come.
-    bool openFromLevelSelection();
+    bool openFromLevelSelection(bool slideRow = false);
 
     // What a child does. Axis pushes and taps are counted.
     void axis(const std::string& name, float value);
@@ -67,6 +67,9 @@ public:
     bool driveTo(const std::string& path, glm::vec2 target, float radius, double seconds, float throttle,
                  const std::function<bool()>& until);
     void stopDriving();
+    /// Like driveTo, but drives until `until` holds (or `seconds` pass), easing off within `radius` of `target`.
+    bool driveUntil(const std::string& path, glm::vec2 target, const std::function<bool()>& until, double seconds,
+                    float radius = 3.0f, float throttle = 1.0f);
     /// One frame's drive axes for `path` heading to `target` (x, z) at `throttle`: the steering of driveTo.
     void steerTowards(const std::string& path, glm::vec2 target, float throttle);
     /// Backs `path` straight up (no steering) until `done` holds or `seconds` pass.
@@ -75,7 +78,8 @@ public:
     /// level completes; `afterFirstHit` runs once, when the first hit is done.
     void ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
 
-    /// Waits for the completion panel; checks "levelcomplete" once and the unlock.
+    /// Waits for the completion panel; checks "levelcomplete" once and the unlock (completion unlocks at most
+    /// level 10).
     bool completed(double seconds);
 
     [[nodiscard]] int taps() const { return taps_; }
@@ -98,6 +102,8 @@ public:
 
 private:
     void flush();
+    /// Sets the drive axes for one frame towards `target`.
+    void steer(const std::string& path, glm::vec2 target, float radius, float throttle);
     /// Reports a failed step with the log so far; false.
     bool said(const std::string& what);
 
