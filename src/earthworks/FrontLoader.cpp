@@ -60,6 +60,8 @@ void FrontLoader::collect(GameObject& item) {
     item.setActive(false);
     count1 += 1.0f;
     runtime().log().write(plainNumber(count1));
+    // The tracker shows the collected share too; it has no other caller in the collecting level.
+    MissionAI::updateRegistered(runtime());
     // Every object from the 25th on asks again; the level run controller takes the first.
     if (count1 >= kItemsToFinish) startRoutine(lvlComplete());
 }

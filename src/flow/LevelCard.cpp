@@ -1,5 +1,6 @@
 #include "flow/LevelCard.h"
 
+#include "flow/BonusLevels.h"
 #include "flow/Preferences.h"
 #include "flow/SceneRefs.h"
 #include "platform/core/GameObject.h"
@@ -21,9 +22,10 @@ bool LevelCard::locked() const {
     return level > Preferences::Instance()->LevelUnlock();
 }
 
-// Completing a level unlocks the next one, so every level below the highest unlocked one is done.
+// Completing a level unlocks the next one, so every level below the highest unlocked one is done. The bonus
+// levels open together once level 10 is done, which says nothing about the bonus levels themselves.
 bool LevelCard::completed() const {
-    return level < Preferences::Instance()->LevelUnlock();
+    return level < Preferences::Instance()->LevelUnlock() && level <= BonusLevels::kLastNumberedLevel;
 }
 
 void LevelCard::started() {

@@ -16,7 +16,7 @@ public:
 
     /// True when the level is beyond the highest unlocked one.
     [[nodiscard]] bool locked() const;
-    /// True when the level has been completed (a later level is unlocked).
+    /// True when the level has been completed (a later level is unlocked); never known for a bonus level.
     [[nodiscard]] bool completed() const;
 };
 

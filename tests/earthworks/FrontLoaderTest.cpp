@@ -157,6 +157,11 @@ TEST(FrontLoader, LeavingTheAreaDuringTheSlideStillLeavesTheStoneInItsSlot) {
 
 TEST(FrontLoader, CollectsEveryPick123ObjectAndTheTwentyFifthCompletes) {
     LoaderSite s(11);
+    GameObject& first = s.tagged(s.box("Toy", {3, 1, 6}, {0.4f, 0.4f, 0.4f}), "Pick123");
+    s.bucketAt(3, 6);
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(s.percent->text, "9%") << "each collected object shows at once on the tracker";
+    s.fl->count1 = 0.0f;
     for (int i = 0; i < 24; ++i) s.tagged(s.box("Toy" + std::to_string(i), {0, 1, 6}, {0.4f, 0.4f, 0.4f}), "Pick123");
     GameObject& last = s.tagged(s.box("Toy24", {0, 1, 12}, {0.4f, 0.4f, 0.4f}), "Pick123");
 

@@ -57,6 +57,27 @@ TEST(LevelCards, DoneLevelsShowAStarLockedOnesAGreyPictureAndAPadlock) {
     }
 }
 
+// The bonus cards stay locked behind level 10 and open together once level 10 is done; their stars say
+// nothing, since opening them is not finishing them.
+TEST(LevelCards, TheBonusCardsOpenTogetherAfterLevelTenAndCarryNoStar) {
+    struct Case {
+        int unlocked;
+        bool bonusOpen, tenDone;
+    };
+    for (const Case c : {Case{10, false, false}, Case{13, true, true}}) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        ShippedCards s(c.unlocked);
+        EXPECT_EQ(s.card(10).transform().find("Star")->object().activeSelf(), c.tenDone);
+        for (int level = 11; level <= 13; ++level) {
+            GameObject& card = s.card(level);
+            EXPECT_EQ(card.getComponent<LevelCard>()->level, level);
+            EXPECT_EQ(card.getComponent<Button>()->enabled(), c.bonusOpen) << level;
+            EXPECT_EQ(card.transform().find("lock")->object().activeSelf(), !c.bonusOpen) << level;
+            EXPECT_FALSE(card.transform().find("Star")->object().activeSelf()) << level;
+        }
+    }
+}
+
 TEST(LevelCards, ACardWhoseLevelIsUnlockedKeepsItsColoursAndACardWithoutAPictureIsReported) {
     TestRuntime t;
     test::storeProgress(1, 2);

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/data/DeliberatelyUnset.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace dig {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kDeliberateFile = "deliberately-unset.json";
 
 namespace {
 
@@ -36,15 +39,21 @@ std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
 
 class Checker {
 public:
-    Checker(const fs::path& assetsDir, Log& log) : assets_(assetsDir), log_(log) {}
+    // Paths are made canonical so that "./assets" and "assets" name a file the same way, once.
+    Checker(const fs::path& assetsDir, Log& log) : assets_(canonical(assetsDir)), log_(log) {}
 
     int run() {
+        try {
+            deliberate_ = DeliberatelyUnset::read(assets_ / kDeliberateFile);
+        } catch (const LoadError& e) {
+            bad(e);
+        }
         std::set<fs::path> scenes;
         {
             Runtime rt(checkConfig(assets_));
             try {
                 rt.scenes().loadBuildOrder(assets_);
-                for (const auto& e : rt.scenes().buildOrder()) scenes.insert(e.file.lexically_normal());
+                for (const auto& e : rt.scenes().buildOrder()) scenes.insert(canonical(e.file));
             } catch (const LoadError& e) {
                 bad(e);
             }
@@ -52,16 +61,27 @@ public:
         // Input scripts may sit beside the scenes they drive ("name.input.json"); they are not scenes.
         for (const fs::path& p : jsonFilesUnder(assets_ / "scenes"))
             if (p.filename() != "build.json" && !p.filename().string().ends_with(".input.json"))
-                scenes.insert(p.lexically_normal());
+                scenes.insert(canonical(p));
         for (const fs::path& p : scenes) checkScene(p);
         for (const fs::path& p : jsonFilesUnder(assets_ / "prefabs")) checkPrefab(p);
+        for (const std::string& entry : deliberate_.unused())
+            log_.write(std::string(kDeliberateFile) + ": covers nothing any more: " + entry);
         log_.write("checked " + std::to_string(files_) + " files: " + std::to_string(emptyReferences_) +
-                   " references not set, " + std::to_string(badFiles_) + " bad files");
-        return badFiles_ > 0 ? 2 : 0;
+                   " references not set (" + std::to_string(deliberateReferences_) + " deliberately), " +
+                   std::to_string(badFiles_) + " bad files");
+        if (badFiles_ > 0) return 2;
+        return emptyReferences_ > deliberateReferences_ ? 1 : 0;
     }
 
 private:
-    std::string relative(const fs::path& p) const { return p.lexically_relative(assets_).generic_string(); }
+    static fs::path canonical(const fs::path& p) {
+        std::error_code ec;
+        const fs::path c = fs::weakly_canonical(p, ec);
+        return ec ? p.lexically_normal() : c;
+    }
+    std::string relative(const fs::path& p) const {
+        return canonical(p).lexically_relative(assets_).generic_string();
+    }
 
     void bad(const LoadError& e) {
         ++badFiles_;
@@ -103,6 +123,11 @@ private:
                     const int n = f.emptyReferences(*c);
                     if (n == 0) return;
                     emptyReferences_ += n;
+                    const std::string field = c->typeInfo().name + "." + f.name;
+                    if (deliberate_.covers(file, o.path(), field)) {
+                        deliberateReferences_ += n;
+                        return;
+                    }
                     const bool one = f.kind == "ref";
                     log_.write(file + ": " + o.path() + " " + c->typeInfo().name + "." + f.name + ": " +
                                (one ? std::string("reference not set")
@@ -118,6 +143,8 @@ private:
     int files_ = 0;
     int badFiles_ = 0;
     int emptyReferences_ = 0;
+    int deliberateReferences_ = 0;
+    DeliberatelyUnset deliberate_;
 };
 
 } // namespace

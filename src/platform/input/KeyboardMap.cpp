@@ -31,7 +31,7 @@ std::vector<KeyboardMap::Binding> KeyboardMap::defaults() {
 }
 
 std::vector<KeyboardMap::ButtonKey> KeyboardMap::buttonKeys() {
-    return {{"Space", "unload the mixer, unfold the pump"}};
+    return {{"Space", "unload the mixer, unfold the pump, send the crane's loads"}};
 }
 
 void KeyboardMap::setBindings(std::vector<Binding> bindings) { bindings_ = std::move(bindings); }

@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "flow/Preferences.h"
+#include "levels/CraneJobs.h"
+
+namespace dig::test {
+namespace {
+
+const std::string kSite = "Levels/Level13/Site/";
+
+struct LevelThirteenRun {
+    bool opened = false, built = false, complete = false, moreLevels = false;
+    int unlocked = 0;
+    double seconds = 0.0;
+    int taps = 0, pushes = 0;
+    std::string trace;
+};
+
+LevelThirteenRun playLevelThirteen() {
+    LevelThirteenRun r;
+    LevelBot bot(13);
+    if (!(r.opened = bot.openFromLevelSelection())) return r;
+    r.built = buildWithTheCrane(bot, kSite, 1, 2, 30.0);
+    r.complete = bot.runUntil([&] { return bot.shown("Canvas/LevelComplete"); }, 20.0) &&
+                 bot.logCount("levelcomplete") == 1;
+    r.moreLevels = bot.shown("Canvas/LevelComplete/Card/MoreLevels");
+    r.unlocked = Preferences::Instance()->LevelUnlock();
+    r.seconds = bot.now() - bot.startedAt();
+    r.taps = bot.taps();
+    r.pushes = bot.pushes();
+    bot.writeScriptIfAsked();
+    r.trace = bot.trace({kSite + "TowerCrane/Slew/Trolley", kSite + "TowerCrane/Hook", "Flag"});
+    return r;
+}
+
+TEST(Level13, TheTowerCraneFinishesTheTopStoreyAndTheRoof) {
+    const LevelThirteenRun r = playLevelThirteen();
+    ASSERT_TRUE(r.opened);
+    EXPECT_TRUE(r.built) << "every pallet's button came up and was pressed\n" << r.trace;
+    EXPECT_TRUE(r.complete) << "the last load's arrival completes the level once\n" << r.trace;
+    EXPECT_TRUE(r.moreLevels) << "the completion panel offers the bonus levels";
+    EXPECT_EQ(r.unlocked, 13);
+    std::printf("level 13: %.1f game s, %d taps, %d pushes\n", r.seconds, r.taps, r.pushes);
+    if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+TEST(Level13, TwoRunsPlayTheSame) {
+    EXPECT_EQ(playLevelThirteen().trace, playLevelThirteen().trace);
+}
+
+} // namespace
+} // namespace dig::test
