@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,11 +24,14 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 /// A ground and a structure of `count` kinematic chunks, stacked 10 by 10 per layer, all in the simulation.
+/// With `layersApart` the layers stand a little apart, so that every chunk has the neighbours a chunk of a
+/// single layer has (stacked, a chunk inside the block touches 26 others, in one layer at most 8).
 struct ChunkStructure {
     std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
     std::vector<RigidBody*> chunks;
 
-    explicit ChunkStructure(int count) {
+    explicit ChunkStructure(int count, bool layersApart = false) {
+        const float layerPitch = layersApart ? 0.75f : 0.5f;
         Scene& s = rt->activeScene();
         GameObject& ground = s.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
@@ -34,7 +39,8 @@ struct ChunkStructure {
         GameObject& structure = s.createObject("Structure");
         for (int i = 0; i < count; ++i) {
             GameObject& chunk = s.createObject("Chunk", &structure);
-            chunk.transform().setLocalPosition({(i % 10) * 0.5f, 0.25f + (i / 100) * 0.5f, ((i / 10) % 10) * 0.5f});
+            chunk.transform().setLocalPosition(
+                {(i % 10) * 0.5f, 0.25f + static_cast<float>(i / 100) * layerPitch, ((i / 10) % 10) * 0.5f});
             chunk.addComponent<BoxCollider>().setSize(glm::vec3(0.5f));
             auto& rb = chunk.addComponent<RigidBody>();
             rb.setKinematic(true);
@@ -48,18 +54,36 @@ struct ChunkStructure {
     /// Seconds to let every `stride`th chunk go and bring the simulation up to date.
     double release(int stride = 1) {
         PhysicsWorld& world = rt->service<PhysicsWorld>();
+        const int before = pairs();
         const auto t0 = std::chrono::steady_clock::now();
         for (size_t i = 0; i < chunks.size(); i += static_cast<size_t>(stride)) chunks[i]->setKinematic(false);
         world.refresh();
-        return secondsSince(t0);
+        const double took = secondsSince(t0);
+        pairsMade = pairs() - before;
+        return took;
     }
+    /// Overlapping pairs Bullet holds (kinematic chunks make none among themselves).
+    [[nodiscard]] int pairs() const {
+        return rt->service<PhysicsWorld>().bulletWorld().getPairCache()->getNumOverlappingPairs();
+    }
+    int pairsMade = 0; ///< by the last release
 };
 
-double medianRelease(int count, int runs, int stride = 1) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(ChunkStructure(count * stride).release(stride));
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<size_t>(runs / 2)];
+struct Release {
+    double seconds = 0.0;
+    int pairsMade = 0;
+};
+
+Release medianRelease(int count, int runs, int stride = 1, bool layersApart = false) {
+    std::vector<Release> runsDone;
+    for (int i = 0; i < runs; ++i) {
+        ChunkStructure site(count * stride, layersApart);
+        const double took = site.release(stride);
+        runsDone.push_back({took, site.pairsMade});
+    }
+    std::nth_element(runsDone.begin(), runsDone.begin() + runs / 2, runsDone.end(),
+                     [](const Release& a, const Release& b) { return a.seconds < b.seconds; });
+    return runsDone[static_cast<size_t>(runs / 2)];
 }
 
 // Breaking K kinematic chunks loose in one frame (the sync before the next step; Bullet's step is not timed).
@@ -76,24 +100,32 @@ void BM_ReleaseChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReleaseChunks)->Arg(100)->Arg(400)->Arg(800)->Arg(1600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 800 chunks against eight times 100, in one run (goal: ratio <= 2). Arg 0: a structure of just the chunks
-// let go (100 chunks then fit in the caches, 800 do not); arg 1: every 16th or every 2nd chunk of the same
-// 1 600-chunk structure, which tells the cost of the number let go from the size of the scene.
+// 800 chunks against eight times 100, in one run (goal: ratio <= 2), each a structure of just the chunks let
+// go. Arg 0: layers a little apart, so that a chunk of the 800 has the neighbours of a chunk of the 100 and
+// Bullet makes as many pairs per chunk (the linearity of the work per chunk); arg 1: the layers stacked, where
+// a chunk inside the block touches 26 others and the 800 make 2.4 times the pairs per chunk of the single
+// layer of 100 (ratio_per_pair takes that out); arg 2: every 16th or every 2nd chunk of the same 1 600-chunk
+// structure, which tells the cost of the number let go from the size of the scene.
 void BM_ReleaseChunksScaling(benchmark::State& state) {
-    const bool sameStructure = state.range(0) != 0;
-    double small = 0.0;
-    double large = 0.0;
+    const int kind = static_cast<int>(state.range(0));
+    Release small;
+    Release large;
     for (auto _ : state) {
-        small = sameStructure ? medianRelease(100, 15, 16) : medianRelease(100, 15);
-        large = sameStructure ? medianRelease(800, 15, 2) : medianRelease(800, 15);
-        state.SetIterationTime(large);
+        small = kind == 2 ? medianRelease(100, 15, 16) : medianRelease(100, 15, 1, kind == 0);
+        large = kind == 2 ? medianRelease(800, 15, 2) : medianRelease(800, 15, 1, kind == 0);
+        state.SetIterationTime(large.seconds);
     }
-    state.counters["ms_100"] = small * 1e3;
-    state.counters["ms_800"] = large * 1e3;
-    state.counters["ratio_800_over_8x100"] = large / (8.0 * small);
-    state.SetLabel(sameStructure ? "from one 1600-chunk structure" : "structure of the chunks let go");
+    state.counters["ms_100"] = small.seconds * 1e3;
+    state.counters["ms_800"] = large.seconds * 1e3;
+    state.counters["pairs_100"] = small.pairsMade;
+    state.counters["pairs_800"] = large.pairsMade;
+    state.counters["ratio_800_over_8x100"] = large.seconds / (8.0 * small.seconds);
+    if (small.pairsMade > 0 && large.pairsMade > 0)
+        state.counters["ratio_per_pair"] =
+            (large.seconds / large.pairsMade) / (small.seconds / small.pairsMade);
+    state.SetLabel(kind == 0 ? "layers apart" : kind == 1 ? "layers stacked" : "from one 1600-chunk structure");
 }
-BENCHMARK(BM_ReleaseChunksScaling)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseChunksScaling)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The sync before a step when nothing changed, in a scene of K kinematic chunks: the floor under every
 // figure above.

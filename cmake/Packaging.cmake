@@ -13,8 +13,8 @@ file(COPY ${DIGSITE_FONTS} DESTINATION ${CMAKE_BINARY_DIR}/fonts)
 
 # The font's glyphs are baked by our own tool at build time; the game only reads the atlas. The tool is built
 # from the atlas sources alone, so that only a change to them bakes it again.
-add_executable(digsite_font_atlas ${CMAKE_SOURCE_DIR}/tools/make_font_atlas.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlasBake.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/BakedSources.cmake)
+add_executable(digsite_font_atlas ${DIGSITE_FONT_BAKE_SOURCES})
 target_include_directories(digsite_font_atlas PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(digsite_font_atlas PRIVATE digsite_warnings glm::glm PkgConfig::STB)
 target_compile_definitions(digsite_font_atlas PRIVATE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
@@ -25,6 +25,19 @@ add_custom_command(OUTPUT ${DIGSITE_FONT_ATLAS}
   COMMENT "Baking the interface font")
 add_custom_target(digsite_font ALL DEPENDS ${DIGSITE_FONT_ATLAS})
 add_dependencies(digsite digsite_font)
+
+# The interface's pictures are painted at build time by the game's own painter; the game only reads the sheet.
+add_executable(digsite_sprite_sheet ${DIGSITE_SPRITE_BAKE_SOURCES})
+target_include_directories(digsite_sprite_sheet PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(digsite_sprite_sheet PRIVATE digsite_warnings glm::glm)
+target_compile_definitions(digsite_sprite_sheet PRIVATE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+set(DIGSITE_SPRITE_SHEET ${CMAKE_BINARY_DIR}/fonts/interface-sprites.sheet)
+add_custom_command(OUTPUT ${DIGSITE_SPRITE_SHEET}
+  COMMAND digsite_sprite_sheet ${DIGSITE_SPRITE_SHEET}
+  DEPENDS digsite_sprite_sheet
+  COMMENT "Painting the interface's pictures")
+add_custom_target(digsite_sprites ALL DEPENDS ${DIGSITE_SPRITE_SHEET})
+add_dependencies(digsite digsite_sprites)
 
 # The icon is painted by our own tool at build time.
 add_executable(digsite_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
@@ -46,7 +59,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/Voice.cmake)
 install(TARGETS digsite RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/assets
   PATTERN "test" EXCLUDE)
-install(FILES ${DIGSITE_FONTS} ${DIGSITE_FONT_ATLAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts)
+install(FILES ${DIGSITE_FONTS} ${DIGSITE_FONT_ATLAS} ${DIGSITE_SPRITE_SHEET} DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts)
 if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
   install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/digsite/fonts
     RENAME LICENSE)

@@ -50,9 +50,9 @@ set(DIGSITE_FONTS ${DIGSITE_FONT_DIR}/DejaVuSans.ttf ${DIGSITE_FONT_DIR}/DejaVuS
 set(DIGSITE_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
 set(DIGSITE_WEB_ATLAS ${DIGSITE_WEB_FONTS}/interface-font.atlas)
 find_program(DIGSITE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/BakedSources.cmake)
 set(atlas_tool ${CMAKE_BINARY_DIR}/host/make_font_atlas)
-set(atlas_sources ${CMAKE_SOURCE_DIR}/tools/make_font_atlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlas.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/render/FontAtlasBake.cpp)
+set(atlas_sources ${DIGSITE_FONT_BAKE_SOURCES})
 add_custom_command(OUTPUT ${atlas_tool}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
   COMMAND ${DIGSITE_HOST_CXX} -std=c++20 -O2 -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL -I${CMAKE_SOURCE_DIR}/src
@@ -64,7 +64,20 @@ add_custom_command(OUTPUT ${DIGSITE_WEB_ATLAS}
   COMMAND ${atlas_tool} ${DIGSITE_FONTS} ${DIGSITE_WEB_ATLAS}
   DEPENDS ${atlas_tool} ${DIGSITE_FONTS}
   COMMENT "Baking the interface font")
-add_custom_target(digsite_web_font DEPENDS ${DIGSITE_WEB_ATLAS})
+set(DIGSITE_WEB_SHEET ${DIGSITE_WEB_FONTS}/interface-sprites.sheet)
+set(sheet_tool ${CMAKE_BINARY_DIR}/host/make_sprite_sheet)
+add_custom_command(OUTPUT ${sheet_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${DIGSITE_HOST_CXX} -std=c++20 -O2 -DGLM_FORCE_RADIANS -DGLM_ENABLE_EXPERIMENTAL -I${CMAKE_SOURCE_DIR}/src
+    ${DIGSITE_SPRITE_BAKE_SOURCES} -o ${sheet_tool}
+  DEPENDS ${DIGSITE_SPRITE_BAKE_SOURCES}
+  COMMENT "Building the sprite sheet tool for this machine")
+add_custom_command(OUTPUT ${DIGSITE_WEB_SHEET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DIGSITE_WEB_FONTS}
+  COMMAND ${sheet_tool} ${DIGSITE_WEB_SHEET}
+  DEPENDS ${sheet_tool}
+  COMMENT "Painting the interface's pictures")
+add_custom_target(digsite_web_font DEPENDS ${DIGSITE_WEB_ATLAS} ${DIGSITE_WEB_SHEET})
 file(GLOB_RECURSE DIGSITE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 
 function(digsite_web_page target)
@@ -73,9 +86,10 @@ function(digsite_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency] -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${DIGSITE_WEB_ATLAS}@/usr/share/digsite/fonts/interface-font.atlas")
+    "SHELL:--preload-file ${DIGSITE_WEB_ATLAS}@/usr/share/digsite/fonts/interface-font.atlas"
+    "SHELL:--preload-file ${DIGSITE_WEB_SHEET}@/usr/share/digsite/fonts/interface-sprites.sheet")
   add_dependencies(${target} digsite_web_font)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS} ${DIGSITE_WEB_ATLAS})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS} ${DIGSITE_WEB_ATLAS} ${DIGSITE_WEB_SHEET})
   # Our own page and its script beside the build's .js, .wasm and .data.
   add_custom_target(${target}_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js

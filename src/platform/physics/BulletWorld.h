@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/ManifoldDispatcher.h"
 #include "platform/physics/PairFilter.h"
 
 namespace dig::physics {
@@ -16,7 +17,7 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     [[nodiscard]] btDiscreteDynamicsWorld& world() { return *world_; }
-    [[nodiscard]] btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+    [[nodiscard]] ManifoldDispatcher& dispatcher() { return *dispatcher_; }
     [[nodiscard]] PairFilter& filter() { return filter_; }
     /// Takes an object out and puts it back, so that the filter is asked again about its pairs.
     void refilter(btCollisionObject& o);
@@ -36,7 +37,7 @@ public:
 private:
     PairFilter filter_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<ManifoldDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

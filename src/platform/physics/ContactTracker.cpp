@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ManifoldDispatcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Receivers.h"
 #include "platform/physics/RigidBody.h"
@@ -17,6 +18,11 @@ namespace dig {
 namespace physics {
 
 namespace {
+
+constexpr int manifoldsAhead = 8;
+
+// A manifold keeps its bodies and its point count just past its contact points, in one cache line.
+const void* countAndBodies(const btPersistentManifold* m) { return &m->getContactPoint(0) + MANIFOLD_CACHE_SIZE; }
 
 GameObject* bodyObject(const ColliderEntry& e) {
     GameObject* o = e.owner ? e.owner->object : nullptr;
@@ -49,15 +55,27 @@ glm::vec3 velocityAt(const ColliderEntry& e, glm::vec3 point) {
 
 } // namespace
 
-void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
+void ContactTracker::collect(ManifoldDispatcher& dispatcher, std::uint64_t listenChanges) {
     touches_.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // Most manifolds join objects nobody listens to: they are picked out once, then left alone (as Bullet
+    // leaves the sleeping ones) for as long as no manifold comes or goes and nobody starts or stops listening.
+    if (!watching_ || watchedAtManifolds_ != dispatcher.changes() || watchedAtListens_ != listenChanges) {
+        watched_.clear();
+        const int n = dispatcher.getNumManifolds();
+        btPersistentManifold* const* manifolds = n > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (i + manifoldsAhead < n) __builtin_prefetch(countAndBodies(manifolds[i + manifoldsAhead]));
+            const btPersistentManifold* m = manifolds[i];
+            // Objects whose colliders nobody listens to are marked by the scene sync (user index 2).
+            if (m->getBody0()->getUserIndex2() || m->getBody1()->getUserIndex2()) watched_.push_back(m);
+        }
+        watching_ = true;
+        watchedAtManifolds_ = dispatcher.changes();
+        watchedAtListens_ = listenChanges;
+    }
+    for (const btPersistentManifold* m : watched_) {
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        // Objects whose colliders nobody listens to are marked by the scene sync (user index 2).
-        if (!m->getBody0()->getUserIndex2() && !m->getBody1()->getUserIndex2()) continue;
         const btManifoldPoint& first = m->getContactPoint(0);
         ColliderEntry* x = colliderOf(m->getBody0(), first.m_index0);
         ColliderEntry* y = colliderOf(m->getBody1(), first.m_index1);
@@ -74,7 +92,8 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher) {
         const bool flipped = x->id > y->id;
         if (flipped) std::swap(x, y);
         const std::uint64_t key = (static_cast<std::uint64_t>(x->id) << 32) | y->id;
-        touches_.push_back({key, x, y, m, flipped, i});
+        // The manifold's place in the dispatcher keeps two manifolds of one pair in a fixed order.
+        touches_.push_back({key, x, y, m, flipped, trigger, m->m_index1a});
     }
     std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) {
         return a.key != b.key ? a.key < b.key : a.order < b.order;
@@ -96,7 +115,7 @@ void ContactTracker::deliver() {
             while (last < touches_.size() && touches_[last].key == touches_[i].key) ++last;
             const Touch& t = touches_[i];
             const bool stays = havePair && pairs_[j].key == t.key;
-            Pair p{t.key, t.a, t.b, t.a->trigger || t.b->trigger};
+            Pair p{t.key, t.a, t.b, t.trigger};
             if (stays) p.announced = pairs_[j++].announced;
             events_.push_back({stays ? Kind::Stay : Kind::Enter, next_.size(), i, last});
             next_.push_back(p);

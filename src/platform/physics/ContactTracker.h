@@ -7,15 +7,18 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsEntries.h"
 
-class btCollisionDispatcher;
 class btPersistentManifold;
 
 namespace dig::physics {
 
+class ManifoldDispatcher;
+
 class ContactTracker {
 public:
-    /// Reads this step's touching pairs from the dispatcher's contact manifolds.
-    void collect(btCollisionDispatcher& dispatcher);
+    /// Reads this step's touching pairs from the dispatcher's contact manifolds. Only manifolds with an object
+    /// someone listens to are read; they are picked out again only when manifolds were made or freed or
+    /// `listenChanges` (the scene sync's count of changes to who listens) moved since the last step.
+    void collect(ManifoldDispatcher& dispatcher, std::uint64_t listenChanges);
     /// Delivers the events of the pairs collected last; callbacks may switch colliders off meanwhile.
     void deliver();
     /// A collider left the simulation: its partners (and its own object, if still on) hear the exit now.
@@ -32,6 +35,7 @@ private:
         ColliderEntry* b;
         const btPersistentManifold* manifold;
         bool flipped; // the manifold's first object is b
+        bool trigger; // either collider is a trigger (read once here, so delivery need not visit them)
         int order;    // manifold index, to keep duplicates in a fixed order
     };
     struct Pair {
@@ -57,6 +61,10 @@ private:
     void compact();
 
     std::vector<Touch> touches_;
+    std::vector<const btPersistentManifold*> watched_; // manifolds with an object someone listens to
+    std::uint64_t watchedAtManifolds_ = 0;
+    std::uint64_t watchedAtListens_ = 0;
+    bool watching_ = false;
     std::vector<Pair> pairs_;
     std::vector<Pair> next_;
     std::vector<Pair> ended_;

@@ -103,7 +103,7 @@ void PhysicsWorld::simulate(float stepSeconds) {
     m.bullet.world().stepSimulation(stepSeconds, 1, stepSeconds);
     m.sync.afterStep();
     for (VehicleController* v : m.vehicles) v->afterStep();
-    m.contacts.collect(m.bullet.dispatcher());
+    m.contacts.collect(m.bullet.dispatcher(), m.sync.listenChanges());
     m.stepping = false;
     m.contacts.deliver();
 }

@@ -245,7 +245,7 @@ void SceneSync::placeColliders() {
             if (t.lossyScale() != c.shapeScale) c.shapeDirty = true;
         }
         refreshListens(c);
-        if (c.standalone) c.standalone->setUserIndex2(c.listens ? 1 : 0);
+        if (c.standalone) markListening(*c.standalone, c.listens);
         const bool solid = c.owner && !c.trigger;
         if (solid && c.shapeDirty) c.owner->structureDirty = true;
         const int layer = solid ? c.owner->object->layer() : c.object->layer();
@@ -256,29 +256,49 @@ void SceneSync::placeColliders() {
     }
 }
 
+void SceneSync::markListening(BodyEntry& b) {
+    bool listens = false;
+    for (const ColliderEntry* c : b.solids) listens = listens || c->listens;
+    markListening(*b.rb, listens);
+}
+
+void SceneSync::markListening(btCollisionObject& o, bool listens) {
+    // Contact gathering skips Bullet objects that nobody listens to without looking further.
+    const int mark = listens ? 1 : 0;
+    if (o.getUserIndex2() == mark) return;
+    o.setUserIndex2(mark);
+    ++listenChanges_;
+}
+
 void SceneSync::placeBodies() {
+    // Bodies whose structure stands are placed in the same pass that finds the others; those are rebuilt
+    // after it, in one batch when there are many.
     std::size_t lettingGo = 0;
-    for (auto& b : bodies_) {
-        if (!b->live) continue;
-        if (b->object->layer() != b->layer) {
-            b->layer = b->object->layer();
-            if (b->inWorld) bullet_.refilter(*b->rb);
+    bool anyDirty = false;
+    for (auto& ptr : bodies_) {
+        BodyEntry& b = *ptr;
+        if (!b.live) continue;
+        if (b.object->layer() != b.layer) {
+            b.layer = b.object->layer();
+            if (b.inWorld) bullet_.refilter(*b.rb);
         }
-        if (!b->structureDirty) continue;
-        if (mayStayIn(*b)) ++lettingGo;
-        else takeOut(*b);
+        if (!b.structureDirty) {
+            placeBody(b);
+            markListening(b);
+            continue;
+        }
+        anyDirty = true;
+        if (mayStayIn(b)) ++lettingGo;
+        else takeOut(b);
     }
+    if (!anyDirty) return;
     const bool batch = lettingGo >= batchFrom && lettingGo * batchShareOf >= bodies_.size();
     if (batch) bullet_.beginBatch();
     for (auto& ptr : bodies_) {
         BodyEntry& b = *ptr;
-        if (!b.live) continue;
-        if (b.structureDirty) rebuild(b);
-        else placeBody(b);
-        // Contact gathering skips Bullet objects that nobody listens to without looking further.
-        bool listens = false;
-        for (const ColliderEntry* c : b.solids) listens = listens || c->listens;
-        b.rb->setUserIndex2(listens ? 1 : 0);
+        if (!b.live || !b.structureDirty) continue;
+        rebuild(b);
+        markListening(b);
     }
     if (batch) bullet_.endBatch();
 }

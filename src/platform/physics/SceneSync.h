@@ -47,6 +47,9 @@ public:
     /// Writes the bodies the step moved back to their transforms.
     void afterStep();
 
+    /// How often a Bullet object's listening mark changed: contact gathering picks its manifolds out again.
+    [[nodiscard]] std::uint64_t listenChanges() const { return listenChanges_; }
+
     [[nodiscard]] const std::vector<std::unique_ptr<BodyEntry>>& bodies() const { return bodies_; }
     [[nodiscard]] const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
 
@@ -57,6 +60,8 @@ private:
     void placeBodies();
     void placeStandalones();
     void placeBody(BodyEntry& b);
+    void markListening(BodyEntry& b);
+    void markListening(btCollisionObject& o, bool listens);
     void takeOut(BodyEntry& b);
     [[nodiscard]] static bool mayStayIn(const BodyEntry& b);
     void rebuild(BodyEntry& b);
@@ -83,6 +88,7 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::uint32_t nextId_ = 1;
+    std::uint64_t listenChanges_ = 0;
     bool garbage_ = false;
 };
 

@@ -34,13 +34,19 @@ void paintCell(Pixels& atlas, int cx, int cy, const IconShape& shape, bool shade
 }
 } // namespace
 
-SpriteSheet::SpriteSheet() {
+SpriteSheet::SpriteSheet(Unpainted) { addShapes(); }
+
+void SpriteSheet::addShapes() {
     using K = SpriteInfo::Kind;
     for (auto [name, kind] : {std::pair{"", K::Plain}, {"white", K::Plain}, {"rounded", K::Rounded},
                               {"panel", K::Panel}, {"button", K::Button}, {"circle", K::Circle}, {"ring", K::Ring},
                               {"pill", K::Pill}, {"bar", K::Pill}})
         sprites_[name] = SpriteInfo{kind, {}};
+}
 
+SpriteSheet::SpriteSheet() {
+    using K = SpriteInfo::Kind;
+    addShapes();
     const auto icons = iconCatalogue();
     int cells = 0;
     for (const auto& icon : icons) cells += static_cast<int>(icon.frames.size());

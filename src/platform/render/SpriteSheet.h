@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,8 @@ struct SpriteInfo {
     std::vector<glm::vec4> frames; ///< icons: atlas rectangles (u0, v0, u1, v1), one per strip picture
 };
 
-/// The game's interface pictures, painted in code at start-up (no image files):
+/// The game's interface pictures, painted in code (no image files): at build time by the sheet tool
+/// (tools/make_sprite_sheet.cpp), which the game then only reads, or at start when that file is missing:
 /// shapes "", "white", "rounded", "panel", "button", "circle", "ring", "pill", "bar";
 /// icons "play", "pause", "home", "replay", "next", "back", "arrowUp", "arrowDown", "arrowLeft",
 /// "arrowRight", "rotateLeft", "rotateRight", "lock", "star", "starEmpty", "check", "cross", "gear",
@@ -39,7 +42,16 @@ public:
     /// Side of one icon cell in atlas pixels.
     static constexpr int kCell = 128;
 
+    /// Name of the baked sheet, beside the baked font.
+    static constexpr const char* kBakedFile = "interface-sprites.sheet";
+
+    /// Paints every picture of the catalogue.
     SpriteSheet();
+    /// Reads a sheet written by save(); refuses one cut short, of another layout or painted from another
+    /// catalogue (names or picture counts differ), so a stale file is never shown.
+    [[nodiscard]] static std::unique_ptr<SpriteSheet> load(const std::filesystem::path& baked, std::string& error);
+    /// Writes the sheet for load().
+    [[nodiscard]] bool save(const std::filesystem::path& file, std::string& error) const;
     /// The painted icons, RGBA.
     [[nodiscard]] const Pixels& atlas() const { return atlas_; }
     /// The sprite by name, or nullptr for an unknown name.
@@ -48,6 +60,10 @@ public:
     [[nodiscard]] std::vector<std::string> names() const;
 
 private:
+    struct Unpainted {};
+    explicit SpriteSheet(Unpainted);
+    void addShapes();
+
     Pixels atlas_;
     std::map<std::string, SpriteInfo, std::less<>> sprites_;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/render/MipChain.h"
+
 namespace dig {
 
 Texture::Texture(const GlApi& gl, const Pixels& p, bool repeat, bool mipmaps)
@@ -13,7 +15,14 @@ Texture::Texture(const GlApi& gl, const Pixels& p, bool repeat, bool mipmaps)
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) gl_.GenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps || p.width <= 0 || p.height <= 0) return;
+    Pixels level = halved(p);
+    for (GLint i = 1;; ++i) {
+        gl_.TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       level.rgba.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = halved(level);
+    }
 }
 
 Texture::Texture(const GlApi& gl, int width, int height, Format format)

@@ -22,9 +22,12 @@ const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
 UiRenderer::UiRenderer(const GlApi& gl) : gl_(gl) {
     program_ = std::make_unique<ShaderProgram>(gl_, "interface", shaders::uiVertex, shaders::uiFragment);
     if (!program_->error().empty()) error_ = program_->error();
-    sprites_ = std::make_unique<SpriteSheet>();
-    spriteTexture_ = std::make_unique<Texture>(gl_, sprites_->atlas(), false, true);
     const auto fonts = FontAtlas::findFontFolder();
+    // Painted at build time; painting here (a good part of the first frame) only when that file is unusable.
+    std::string sheetError;
+    sprites_ = SpriteSheet::load(fonts / SpriteSheet::kBakedFile, sheetError);
+    if (!sprites_) sprites_ = std::make_unique<SpriteSheet>();
+    spriteTexture_ = std::make_unique<Texture>(gl_, sprites_->atlas(), false, true);
     std::string fontError;
     font_ = FontAtlas::load(fonts / FontAtlas::kBakedFile, fontError);
     if (font_) {

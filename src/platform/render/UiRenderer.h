@@ -21,7 +21,7 @@ struct RenderStats;
 /// centred, all quads in one call (one sprite atlas, one glyph atlas).
 class UiRenderer {
 public:
-    /// Compiles the program, paints the sprites and bakes the font; error() tells what failed.
+    /// Compiles the program, reads the sprite sheet and the font; error() tells what failed.
     explicit UiRenderer(const GlApi& gl);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;

@@ -81,6 +81,22 @@ void TweenEngine::advance(float scaledSeconds, float unscaledSeconds) {
         if (i + prefetchAhead < count) prefetchTargetOf(slots_[order_[i + prefetchAhead]]);
         const std::uint32_t index = order_[i];
         Slot& s = slots_[index];
+        // Most tweens are running moves without callbacks: they take the short way.
+        constexpr std::uint8_t lookCloser = TweenFlag::Paused | TweenFlag::Fresh | TweenFlag::HasUpdate;
+        if (s.state == SlotState::Live && (s.flags & (lookCloser | TweenFlag::Started)) == TweenFlag::Started &&
+            !s.targetLost()) {
+            s.clock += s.has(TweenFlag::Unscaled) ? unscaledSeconds : scaledSeconds;
+            const double active = s.clock - s.delay;
+            if (active + endSlack < 0.0) continue;
+            if (active + endSlack < s.duration) {
+                const float e = eased(s.ease, static_cast<float>(std::max(active, 0.0) / s.duration));
+                if (!detail::applyMoveProgress(s, e)) detail::applyProgress(s, extras_[index], e);
+            } else {
+                detail::applyEnd(s, extras_[index]);
+                finish(index, true);
+            }
+            continue;
+        }
         if (s.state != SlotState::Live || s.has(TweenFlag::Paused)) continue;
         if (s.targetLost()) {
             endSilently(index);

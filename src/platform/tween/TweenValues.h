@@ -1,5 +1,6 @@
 #pragma once
 // Reading and writing the value each kind of tween drives.
+#include "platform/core/Transform.h"
 #include "platform/tween/TweenSlot.h"
 
 namespace dig::detail {
@@ -8,6 +9,18 @@ namespace dig::detail {
 void captureStart(TweenSlot& s, TweenExtras& x);
 /// Writes the value at eased progress `e` (0..1, a little beyond for overshooting easings).
 void applyProgress(TweenSlot& s, TweenExtras& x, float e);
+/// applyProgress for the kinds most tweens are (moves and scales), without its general dispatch; false,
+/// writing nothing, for every other kind.
+inline bool applyMoveProgress(TweenSlot& s, float e) {
+    auto& t = *static_cast<Transform*>(s.target);
+    const glm::vec3 v = s.values.vec3.from + (s.values.vec3.to - s.values.vec3.from) * e;
+    switch (s.kind) {
+    case TweenKind::Position: t.setPosition(v); return true;
+    case TweenKind::LocalPosition: t.setLocalPosition(v); return true;
+    case TweenKind::LocalScale: t.setLocalScale(v); return true;
+    default: return false;
+    }
+}
 /// Writes the exact end value.
 void applyEnd(TweenSlot& s, TweenExtras& x);
 

@@ -258,6 +258,39 @@ TEST(CollisionEvents, KinematicBodiesRestingOnEachOtherGiveNoContacts) {
     EXPECT_EQ(atGround.collisionEnters, 1);
 }
 
+// Contacts of a pile gone to sleep are gathered without looking at every manifold again: they must still
+// stay once a step, and who listens may change while no contact comes or goes.
+TEST(CollisionEvents, RestingContactsGoOnStayingAndListenersThatComeAndGoHearThem) {
+    Scene s;
+    s.world.setGravity({0, -9.81f, 0});
+    s.box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& first = s.box("First", {0, 2, 0}, {1, 1, 1}); // they fall: their contacts begin later
+    s.body(first);
+    GameObject& second = s.box("Second", {3, 2, 0}, {1, 1, 1});
+    s.body(second);
+    auto& early = s.counter(first);
+    s.steps(300);
+    ASSERT_EQ(s.world.awakeBodyCount(), 0) << "the crates should be asleep by now";
+    const int staysBefore = early.collisionStays;
+    s.steps(10);
+    EXPECT_EQ(early.collisionStays, staysBefore + 10) << "asleep, still touching";
+
+    auto& late = s.counter(second);
+    s.steps(10);
+    EXPECT_EQ(late.collisionEnters, 1) << "a listener added to a sleeping crate hears its contact enter";
+    EXPECT_EQ(late.collisionStays, 9);
+    EXPECT_EQ(early.collisionStays, staysBefore + 20);
+
+    second.removeComponent(late);
+    s.steps(3);
+    auto& again = s.counter(second);
+    s.steps(5);
+    EXPECT_EQ(again.collisionEnters, 1) << "heard again after nobody listened";
+    EXPECT_EQ(again.collisionStays, 4);
+    EXPECT_EQ(early.collisionEnters, 1);
+    EXPECT_EQ(early.collisionExits, 0);
+}
+
 TEST(CollisionEvents, LayersSwitchedOffInTheSceneSettingsNeverTouch) {
     Scene s;
     auto& settings = s.t.make("Physics").addComponent<PhysicsSettings>();

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "platform/render/FontAtlas.h"
 #include "platform/render/SpriteSheet.h"
 
 namespace dig {
@@ -42,6 +49,66 @@ TEST(SpriteSheet, IconsArePaintedInTheirOwnCells) {
     }
     EXPECT_EQ(sheet.find("hand")->frames.size(), 2u);
     EXPECT_EQ(sheet.find("grapple")->frames.size(), 2u);
+}
+
+void expectSameSheet(const SpriteSheet& a, const SpriteSheet& b) {
+    ASSERT_EQ(a.names(), b.names());
+    for (const std::string& name : a.names()) EXPECT_EQ(a.find(name)->frames, b.find(name)->frames) << name;
+    EXPECT_EQ(a.atlas().width, b.atlas().width);
+    EXPECT_EQ(a.atlas().height, b.atlas().height);
+    EXPECT_TRUE(a.atlas().rgba == b.atlas().rgba) << "the pictures differ";
+}
+
+// The build paints the sheet once; what the game reads must be what the painter paints today.
+TEST(SpriteSheet, TheBakedSheetIsWhatThePainterPaints) {
+    std::string error;
+    const auto baked = SpriteSheet::load(FontAtlas::findFontFolder() / SpriteSheet::kBakedFile, error);
+    ASSERT_NE(baked, nullptr) << error;
+    expectSameSheet(*baked, SpriteSheet());
+}
+
+TEST(SpriteSheet, ReadsBackWhatItSavedAndRefusesABrokenFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("digsite-sheet-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const SpriteSheet painted;
+    std::string error;
+    ASSERT_TRUE(painted.save(dir / "good.sheet", error)) << error;
+    const auto again = SpriteSheet::load(dir / "good.sheet", error);
+    ASSERT_NE(again, nullptr) << error;
+    expectSameSheet(*again, painted);
+
+    std::ifstream in(dir / "good.sheet", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The first icon's name starts after magic, version, cell, width, height and count (4 bytes each)
+    // and its own length.
+    constexpr size_t firstName = 6 * 4 + 4;
+    std::string renamed = good;
+    renamed[firstName] = static_cast<char>(renamed[firstName] ^ 0x20);
+    std::string otherCell = good;
+    otherCell[8] = static_cast<char>(otherCell[8] + 1);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "not a sprite sheet"},
+        {"another kind of file", "DSFA" + good.substr(4), "not a sprite sheet"},
+        {"cut in the header", good.substr(0, 10), "cut short"},
+        {"cut in the pictures", good.substr(0, good.size() - 1), "cut short"},
+        {"longer", good + "x", "extra bytes at the end"},
+        {"another cell size", otherCell, "another layout"},
+        {"another catalogue", renamed, "another catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "bad.sheet", std::ios::binary | std::ios::trunc) << c.bytes;
+        error.clear();
+        EXPECT_EQ(SpriteSheet::load(dir / "bad.sheet", error), nullptr);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(SpriteSheet::load(dir / "missing.sheet", error), nullptr);
+    fs::remove_all(dir);
 }
 
 } // namespace
