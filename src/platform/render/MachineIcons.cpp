@@ -133,7 +133,7 @@ float towerCrane(glm::vec2 p) {
                  unite(unite(cabin, trolley), unite(unite(rope, hook), foot)));
 }
 
-// A truck with its folded boom raised in a zigzag and the hose hanging from the tip.
+// A truck with its boom unfolded up and over the cab and the hose hanging from the tip.
 float concretePump(glm::vec2 p) {
     const float chassis = box(p, {0.0f, -0.35f}, {0.8f, 0.08f}, 0.03f);
     const float wheels = unite(unite(wheel(p, {-0.55f, -0.54f}, 0.15f), wheel(p, {-0.2f, -0.54f}, 0.15f)),
@@ -142,10 +142,10 @@ float concretePump(glm::vec2 p) {
     const float turret = box(p, {-0.3f, -0.16f}, {0.2f, 0.12f}, 0.04f);
     const float legs = unite(segment(p, {-0.75f, -0.3f}, {-0.85f, -0.62f}, 0.035f),
                              segment(p, {0.2f, -0.3f}, {0.28f, -0.62f}, 0.035f));
-    const float boom = unite(unite(segment(p, {-0.3f, -0.1f}, {0.05f, 0.62f}, 0.055f),
-                                   segment(p, {0.05f, 0.62f}, {-0.6f, 0.42f}, 0.045f)),
-                             segment(p, {-0.6f, 0.42f}, {-0.75f, 0.8f}, 0.04f));
-    const float hose = segment(p, {-0.75f, 0.8f}, {-0.82f, 0.5f}, 0.025f);
+    const float boom = unite(unite(segment(p, {-0.35f, -0.1f}, {-0.12f, 0.58f}, 0.055f),
+                                   segment(p, {-0.12f, 0.58f}, {0.5f, 0.78f}, 0.045f)),
+                             segment(p, {0.5f, 0.78f}, {0.84f, 0.56f}, 0.04f));
+    const float hose = segment(p, {0.84f, 0.56f}, {0.86f, 0.3f}, 0.025f);
     return unite(unite(unite(chassis, wheels), unite(cabin, turret)), unite(unite(legs, boom), hose));
 }
 
