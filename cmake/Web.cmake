@@ -43,8 +43,9 @@ add_compile_options(-mtail-call -fexceptions -Wno-deprecated-experimental-corout
 add_link_options(-mtail-call -fexceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 
-# The page's data file: the assets folder and the interface font, baked here by the same tool as on the
-# desktop, built for this machine with its own compiler (the browser build's compiler makes only .wasm).
+# The page's data file: the assets folder, the spoken lines and the interface font. The font is baked here
+# by the same tool as on the desktop, built for this machine with its own compiler (the browser build's
+# compiler makes only .wasm).
 set(DIGSITE_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(DIGSITE_FONTS ${DIGSITE_FONT_DIR}/DejaVuSans.ttf ${DIGSITE_FONT_DIR}/DejaVuSans-Bold.ttf)
 set(DIGSITE_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
@@ -78,6 +79,33 @@ add_custom_command(OUTPUT ${DIGSITE_WEB_SHEET}
   DEPENDS ${sheet_tool}
   COMMENT "Painting the interface's pictures")
 add_custom_target(digsite_web_font DEPENDS ${DIGSITE_WEB_ATLAS} ${DIGSITE_WEB_SHEET})
+
+# The spoken lines, made as on the desktop (cmake/Voice.cmake) by the line lister built for this machine.
+foreach(tool text2wave sox)
+  find_program(DIGSITE_${tool} ${tool} NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT DIGSITE_${tool})
+    message(FATAL_ERROR "${tool} is missing: install festival, festvox-us-slt-hts and sox (scripts/setup)")
+  endif()
+endforeach()
+set(lines_tool ${CMAKE_BINARY_DIR}/host/digsite_voice_lines)
+set(lines_sources ${CMAKE_SOURCE_DIR}/tools/voice/voice_lines.cpp ${CMAKE_SOURCE_DIR}/src/flow/VoiceLines.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/audio/VoiceText.cpp)
+add_custom_command(OUTPUT ${lines_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${DIGSITE_HOST_CXX} -std=c++20 -O1 -DFMT_HEADER_ONLY -I${CMAKE_SOURCE_DIR}/src ${lines_sources}
+    -o ${lines_tool}
+  DEPENDS ${lines_sources} ${CMAKE_SOURCE_DIR}/src/flow/VoiceLines.h ${CMAKE_SOURCE_DIR}/src/platform/audio/VoiceClips.h
+  COMMENT "Building the line lister for this machine")
+file(GLOB_RECURSE DIGSITE_SPOKEN_SCENES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/scenes/*.json ${CMAKE_SOURCE_DIR}/assets/prefabs/*.json)
+set(DIGSITE_WEB_VOICE ${CMAKE_BINARY_DIR}/voice)
+set(DIGSITE_WEB_VOICE_LIST ${CMAKE_BINARY_DIR}/voice-lines.tsv)
+add_custom_command(OUTPUT ${DIGSITE_WEB_VOICE_LIST}
+  COMMAND ${lines_tool} ${CMAKE_SOURCE_DIR}/assets ${DIGSITE_WEB_VOICE_LIST}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/voice/make_voice.sh ${DIGSITE_WEB_VOICE_LIST} ${DIGSITE_WEB_VOICE}
+  DEPENDS ${lines_tool} ${DIGSITE_SPOKEN_SCENES} ${CMAKE_SOURCE_DIR}/tools/voice/make_voice.sh
+  COMMENT "Speaking the game's lines")
+add_custom_target(digsite_web_voice DEPENDS ${DIGSITE_WEB_VOICE_LIST})
 file(GLOB_RECURSE DIGSITE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 
 function(digsite_web_page target)
@@ -87,9 +115,11 @@ function(digsite_web_page target)
     -sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency] -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${DIGSITE_WEB_ATLAS}@/usr/share/digsite/fonts/interface-font.atlas"
-    "SHELL:--preload-file ${DIGSITE_WEB_SHEET}@/usr/share/digsite/fonts/interface-sprites.sheet")
-  add_dependencies(${target} digsite_web_font)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS} ${DIGSITE_WEB_ATLAS} ${DIGSITE_WEB_SHEET})
+    "SHELL:--preload-file ${DIGSITE_WEB_SHEET}@/usr/share/digsite/fonts/interface-sprites.sheet"
+    "SHELL:--preload-file ${DIGSITE_WEB_VOICE}@/usr/share/digsite/voice")
+  add_dependencies(${target} digsite_web_font digsite_web_voice)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DIGSITE_WEB_ASSETS} ${DIGSITE_WEB_ATLAS}
+    ${DIGSITE_WEB_SHEET} ${DIGSITE_WEB_VOICE_LIST})
   # Our own page and its script beside the build's .js, .wasm and .data.
   add_custom_target(${target}_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js

@@ -14,19 +14,27 @@ VehicleController* SpokenName::vehicle() const {
     return carrier->getComponent<VehicleController>();
 }
 
+bool SpokenName::hasControl(bool& watched) const {
+    watched = true;
+    if (const GameObject* panel = controls.get()) return panel->activeInHierarchy();
+    if (const VehicleController* v = vehicle()) return v->driverCanControl;
+    watched = false;
+    return false;
+}
+
 void SpokenName::started() {
-    const VehicleController* v = vehicle();
-    hadControl_ = v && v->driverCanControl;
+    bool watched = false;
+    hadControl_ = hasControl(watched);
 }
 
 void SpokenName::frame() {
-    const VehicleController* v = vehicle();
-    if (!v) {
-        if (!reported_) reportUnset(*this, "machine");
+    bool watched = false;
+    const bool control = hasControl(watched);
+    if (!watched) {
+        if (!reported_) reportUnset(*this, machine ? "machine" : "controls");
         reported_ = true;
         return;
     }
-    const bool control = v->driverCanControl;
     if (control && !hadControl_) runtime().service<Speech>().say(*this, voice_, spokenName);
     hadControl_ = control;
 }
@@ -34,6 +42,7 @@ void SpokenName::frame() {
 DIG_REGISTER_TYPE(SpokenName, t) {
     t.field("spokenName", &SpokenName::spokenName);
     t.optionalField("machine", &SpokenName::machine);
+    t.optionalField("controls", &SpokenName::controls);
 }
 
 } // namespace dig

@@ -205,7 +205,7 @@ TEST_F(SpeechTest, ANameWatchingNoVehicleIsReportedOnce) {
     GameObject& sign = t_->make("Sign");
     sign.addComponent<SpokenName>().spokenName = "The dump truck!";
     t_->frames(3);
-    EXPECT_EQ(t_->log().count("SpokenName: machine is not set"), 1);
+    EXPECT_EQ(t_->log().count("SpokenName: controls is not set"), 1);
 }
 
 } // namespace

@@ -100,6 +100,12 @@ async function main() {
         const s = await stats(page);
         return s.saves >= 1 && s.stored === s.saves && !s.saving;
       }, seconds(30));
+      // The spoken lines ride in the data file: the briefing of level 1 was said, not reported missing.
+      const clips = await page.eval("Module.FS.readdir('/usr/share/digsite/voice').filter((f) => f.endsWith('.wav')).length");
+      if (!(clips > 0)) throw new Error('the page has no spoken lines in /usr/share/digsite/voice');
+      const unspoken = page.console.filter((l) => l.includes('no voice clip'));
+      if (unspoken.length) throw new Error('the page could not say: ' + unspoken.join('; '));
+      log(`${clips} spoken lines in the page, none missing`);
       log('progress stored; reloading');
       await visit(page, url + 'index.html', false);
       await rotate(page);

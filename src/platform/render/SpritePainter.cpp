@@ -167,6 +167,23 @@ float speakerOff(glm::vec2 p) {
     return unite(body, unite(segment(p, {0.15f, -0.3f}, {0.65f, 0.3f}, 0.08f), segment(p, {0.15f, 0.3f}, {0.65f, -0.3f}, 0.08f)));
 }
 
+// Faces for the end of a job: eyes and mouth are holes, so a dark disc behind the face shows through them.
+float face(glm::vec2 p, float mouth) {
+    const float head = circle(p, {0, 0}, 0.86f);
+    const float eyes = unite(box(p, {-0.3f, 0.22f}, {0.09f, 0.15f}, 0.09f), box(p, {0.3f, 0.22f}, {0.09f, 0.15f}, 0.09f));
+    return cut(head, unite(eyes, mouth));
+}
+
+float happyFace(glm::vec2 p) {
+    return face(p, arc(p, {0, 0.02f}, 0.46f, 0.08f, 3.55f, 5.87f));
+}
+
+// Not sad, just surprised: round eyes and a small round mouth.
+float oopsFace(glm::vec2 p) {
+    const float brows = unite(segment(p, {-0.42f, 0.52f}, {-0.2f, 0.6f}, 0.045f), segment(p, {0.2f, 0.6f}, {0.42f, 0.52f}, 0.045f));
+    return cut(face(p, circle(p, {0.0f, -0.38f}, 0.15f)), brows);
+}
+
 float exitDoor(glm::vec2 p) {
     const float frame = cut(box(p, {-0.2f, 0}, {0.42f, 0.72f}, 0.06f), box(p, {-0.2f, 0}, {0.28f, 0.58f}, 0.03f));
     const float arrow = unite(box(p, {0.32f, 0}, {0.3f, 0.1f}),
@@ -210,6 +227,8 @@ std::vector<IconDefinition> iconCatalogue() {
         {"speakerOff", {speakerOff}},
         {"shield", {shield}},
         {"trophy", {trophy}},
+        {"happyFace", {happyFace}},
+        {"oopsFace", {oopsFace}},
         {"plus", {[](glm::vec2 p) { return unite(box(p, {0, 0}, {0.6f, 0.15f}, 0.08f), box(p, {0, 0}, {0.15f, 0.6f}, 0.08f)); }}},
         {"minus", {[](glm::vec2 p) { return box(p, {0, 0}, {0.6f, 0.15f}, 0.08f); }}},
         {"knob", {[](glm::vec2 p) { return circle(p, {0, 0}, 0.9f); }}, true},

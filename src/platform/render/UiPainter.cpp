@@ -60,8 +60,9 @@ float rotationOf(const GameObject& o) {
 
 UiPainter::UiPainter(const SpriteSheet& sprites, const FontAtlas* font) : sprites_(sprites), font_(font) {}
 
-void UiPainter::paint(Runtime& runtime, float unitsPerPixel, UiBatch& out) {
+void UiPainter::paint(Runtime& runtime, float unitsPerPixel, UiBatch& out, glm::vec2 bars) {
     unitsPerPixel_ = unitsPerPixel;
+    bars_ = glm::max(bars, glm::vec2(0.0f));
     log_ = &runtime.log();
     std::vector<Canvas*> canvases;
     for (Canvas* c : runtime.findObjectsOfType<Canvas>())
@@ -139,7 +140,17 @@ void UiPainter::paintImage(const GameObject& o, const UiRect& r, const Look& loo
     const float shortSide = std::min(size.x, size.y);
     using K = SpriteInfo::Kind;
     switch (info->kind) {
-    case K::Plain: out.add(q); break;
+    case K::Plain:
+        if (q.rotation == 0.0f && q.fillMethod == 0) {
+            const glm::vec2 layout(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+            for (int axis = 0; axis < 2; ++axis)
+                if (q.min[axis] <= 0.0f && q.max[axis] >= layout[axis]) {
+                    q.min[axis] -= bars_[axis];
+                    q.max[axis] += bars_[axis];
+                }
+        }
+        out.add(q);
+        break;
     case K::Rounded:
         q.radius = std::min(shortSide * kRoundedShare, kRoundedMax);
         out.add(q);

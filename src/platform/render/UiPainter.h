@@ -23,8 +23,11 @@ public:
 
     UiPainter(const SpriteSheet& sprites, const FontAtlas* font);
 
-    /// Paints every active canvas of the runtime; `unitsPerPixel` is canvas units per screen pixel.
-    void paint(Runtime& runtime, float unitsPerPixel, UiBatch& out);
+    /// Paints every active canvas of the runtime; `unitsPerPixel` is canvas units per screen pixel. `bars`
+    /// is how far the window reaches beyond the layout on each side (canvas units, x left and right, y top
+    /// and bottom): a plain picture that spans the layout's whole width or height (a backdrop, a fade, a
+    /// road) is drawn on across them, so a screen of another shape shows no unpainted edges.
+    void paint(Runtime& runtime, float unitsPerPixel, UiBatch& out, glm::vec2 bars = glm::vec2(0.0f));
 
 private:
     struct Look {
@@ -40,6 +43,7 @@ private:
     const SpriteSheet& sprites_;
     const FontAtlas* font_;
     float unitsPerPixel_ = 1.0f;
+    glm::vec2 bars_{0.0f};
     Log* log_ = nullptr;
     std::set<std::string> reportedSprites_;
 };

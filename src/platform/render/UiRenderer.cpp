@@ -71,7 +71,7 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::draw(Runtime& runtime, glm::ivec2 size, RenderStats& stats) {
     const LayoutFit fit = LayoutFit::of(size);
     batch_.clear();
-    painter_->paint(runtime, 1.0f / fit.scale, batch_);
+    painter_->paint(runtime, 1.0f / fit.scale, batch_, fit.offset / fit.scale);
     if (batch_.quadCount() == 0 || !program_->ok()) return;
 
     gl_.BindVertexArray(vao_);

@@ -97,6 +97,40 @@ TEST_F(UiPainterTest, ControlsLookPressedAndFaded) {
     EXPECT_GT(centreY(b, 3), centreY(b, 2)) << "the held face sinks onto its lip";
 }
 
+// On a screen wider or taller than the layout, plain pictures that span the layout reach the window's edges.
+TEST_F(UiPainterTest, PlainPicturesSpanningTheLayoutCrossTheBarsBesideIt) {
+    t.loadJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Backdrop", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0.5]}]},
+        {"name": "Road", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+          "sizeDelta": [0, 80], "pivot": [0.5, 0]}, {"type": "Image"}]},
+        {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [600, 400]}, {"type": "Image"}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image", "sprite": "rounded"}]},
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image", "fillAmount": 0.5}]}]}]})");
+    struct Case {
+        glm::vec2 bars;
+        glm::vec2 backdrop, road, card, panel, bar;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1280, 720}, {1280, 80}, {600, 400}, {1280, 720}, {1280, 720}},
+        {{160, 0}, {1600, 720}, {1600, 80}, {600, 400}, {1280, 720}, {1280, 720}},   // a long phone
+        {{0, 120}, {1280, 960}, {1280, 80}, {600, 400}, {1280, 720}, {1280, 720}},   // a tablet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bars " << c.bars.x << ", " << c.bars.y);
+        UiBatch b;
+        painter.paint(t.runtime(), 1.0f, b, c.bars);
+        ASSERT_EQ(b.quadCount(), 5u);
+        EXPECT_EQ(sizeOf(b, 0), c.backdrop);
+        EXPECT_EQ(sizeOf(b, 1), c.road);
+        EXPECT_EQ(sizeOf(b, 2), c.card);
+        EXPECT_EQ(sizeOf(b, 3), c.panel) << "a shaped picture keeps its rounded corners on the layout";
+        EXPECT_EQ(sizeOf(b, 4), c.bar) << "a partly filled picture keeps its length";
+    }
+}
+
 TEST_F(UiPainterTest, UnknownSpritesAreReportedOnce) {
     t.loadJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Odd", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "dragon"}]}]}]})");
