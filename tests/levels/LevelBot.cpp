@@ -298,7 +298,9 @@ void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
 
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
-    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == std::min(level_ + 1, 10);
+    // Completion unlocks at most level 10; from there the more-levels button opens the bonus levels at once.
+    const int unlocked = level_ >= 10 ? 13 : level_ + 1;
+    return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == unlocked;
 }
 
 std::string LevelBot::trace(const std::vector<std::string>& paths) const {

@@ -27,7 +27,7 @@ public:
     bool openGameplay();
     /// openGameplay, then closes the level's story, if it has one, and the briefing.
     /// False when a screen on the way did not come.
-    bool openFromLevelSelection(bool slideRow = false);
+    bool openFromLevelSelection();
 
     // What a child does. Axis pushes and taps are counted.
     void axis(const std::string& name, float value);
