@@ -27,5 +27,27 @@ TEST(FallOff, TheCraneDrivenOffTheEdgeEndsTheRun) {
     std::printf("fall-off: over the edge %.1f game s after the start\n", bot.now() - bot.startedAt());
 }
 
+// The truck has no game over of its own: one that left the world is put back by the pause panel's reset,
+// and the level can still be finished.
+TEST(FallOff, ATruckOverTheEdgeComesBackWithTheReset) {
+    LevelBot bot(2);
+    ASSERT_TRUE(bot.openFromLevelSelection());
+    const std::string truck = "Levels/Level2/Site/Truck";
+    const glm::vec3 start = bot.position(truck);
+    // Round the end of the traffic's loop and out across the fields behind the start.
+    bot.driveTo(truck, {8.0f, -8.0f}, 2.0f, 20.0);
+    bot.driveTo(truck, {8.0f, -296.0f}, 2.0f, 120.0);
+    EXPECT_TRUE(bot.runUntil([&] { return bot.position(truck).y < -5.0f; }, 20.0, [&] { bot.axis("Vertical", 1.0f); }))
+        << "the truck leaves the world";
+    bot.stopDriving();
+    bot.tap("Canvas/GamePlay/PauseButton");
+    bot.wait(0.5);
+    bot.tap("Canvas/Pause/Card/ResetButton");
+    bot.wait(2.0);
+    const glm::vec3 back = bot.position(truck);
+    EXPECT_LT(glm::length(back - start), 1.0f) << "back at its start, on its wheels";
+    EXPECT_TRUE(bot.driveTo(truck, {2.0f, 20.0f}, 3.0f, 20.0)) << "and it drives again";
+}
+
 } // namespace
 } // namespace dig::test

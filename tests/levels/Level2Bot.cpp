@@ -18,7 +18,7 @@ const std::string kTaskPercent = "Canvas/GamePlay/TaskBar/Percent";
 const std::vector<std::string> kPieces = {"Body", "Cab", "WheelBack", "WheelFront"};
 
 struct LevelTwoRun {
-    bool trafficMoved = false, parked = false, pictureShown = false, wrongDropIgnored = false, complete = false;
+    bool resetWorks = false, trafficMoved = false, parked = false, pictureShown = false, wrongDropIgnored = false, complete = false;
     std::vector<std::string> percentAfterEachPiece;
     double seconds = 0.0;
     int taps = 0, pushes = 0;
@@ -29,6 +29,20 @@ LevelTwoRun playLevelTwo() {
     LevelTwoRun r;
     LevelBot bot(2);
     if (!bot.openFromLevelSelection()) return r;
+    // A false start into the houses; the pause panel's reset puts the truck back on the street.
+    const glm::vec3 start = bot.position(kTruck);
+    bot.axis("Horizontal", 1.0f);
+    bot.axis("Vertical", 1.0f);
+    bot.wait(3.0);
+    bot.stopDriving();
+    const glm::vec3 off = bot.position(kTruck);
+    bot.tap("Canvas/GamePlay/PauseButton");
+    bot.wait(0.5);
+    bot.tap("Canvas/Pause/Card/ResetButton");
+    bot.wait(1.0);
+    const glm::vec3 back = bot.position(kTruck);
+    r.resetWorks = off.x > start.x + 3.0f && !bot.shown("Canvas/Pause") &&
+                   glm::length(glm::vec2(back.x - start.x, back.z - start.z)) < 0.2f;
     const glm::vec3 carBefore = bot.position(kSite + "Car1");
     // Up the near lane of the street; the traffic keeps to the far lane and the back street.
     bot.driveTo(kTruck, {2.0f, 50.0f}, 3.0f, 40.0);
@@ -58,6 +72,7 @@ LevelTwoRun playLevelTwo() {
 
 TEST(Level2, TheTruckParksAndThePictureIsBuilt) {
     const LevelTwoRun r = playLevelTwo();
+    EXPECT_TRUE(r.resetWorks) << "the pause panel's reset puts the truck back at its start and resumes";
     EXPECT_TRUE(r.trafficMoved) << "the cars go round their loop";
     ASSERT_TRUE(r.parked) << "the truck reaches the blinking spot\n" << r.trace;
     EXPECT_TRUE(r.pictureShown) << "parking opens the picture";
