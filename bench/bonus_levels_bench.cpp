@@ -18,26 +18,27 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct LevelRun {
     Runtime rt;
-    explicit LevelRun(int level) : rt([] {
-        RuntimeConfig c;
-        c.assetsDir = DIGSITE_SOURCE_ASSETS;
-        return c;
-    }()) {
+    explicit LevelRun(int level)
+        : rt([] {
+              RuntimeConfig c;
+              c.assetsDir = DIGSITE_SOURCE_ASSETS;
+              return c;
+          }()) {
         rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
         writeStoredInt(kAgreedKey, 1);
         writeStoredInt(kTutorialKey, 1);
         Preferences::Instance()->Level(level);
         rt.scenes().switchNow(rt.scenes().indexOf("Gameplay"));
         rt.advanceFrames(120, kFrame); // the start fade, the level settles on its wheels
-        if (GameObject* briefing = rt.activeScene().findPath("Canvas/MissionPanel")) briefing->setActive(false);
+        if (GameObject* briefing = rt.activeScene().findPath("Canvas/MissionPanel"))
+            briefing->setActive(false);
     }
 };
 
 // The time column is the cost of a frame; realtime_x is game seconds per wall second.
 void report(benchmark::State& state) {
-    state.counters["realtime_x"] =
-        benchmark::Counter(static_cast<double>(kFrame) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(kFrame) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Level11Frame(benchmark::State& state) {
@@ -45,7 +46,8 @@ void BM_Level11Frame(benchmark::State& state) {
     InputAxes& axes = run.rt.service<InputAxes>();
     axes.setAxis("Vertical", 0.8f);
     axes.setAxis("Horizontal", 0.5f);
-    for (auto _ : state) run.rt.frame(kFrame);
+    for (auto _ : state)
+        run.rt.frame(kFrame);
     report(state);
 }
 BENCHMARK(BM_Level11Frame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
@@ -58,7 +60,8 @@ void BM_Level12Frame(benchmark::State& state) {
     if (!set) return state.SkipWithError("level 12 has no first placing set");
     set->animationSpeed = 8.0f; // its five loads stay in the air over most of the measured frames
     set->PlacingNow();
-    for (auto _ : state) run.rt.frame(kFrame);
+    for (auto _ : state)
+        run.rt.frame(kFrame);
     report(state);
 }
 BENCHMARK(BM_Level12Frame)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -24,12 +24,15 @@ void BonusLevels::switchedOn() {
     auto prefs = Preferences::Instance();
     if (prefs->Level() < kLastNumberedLevel || prefs->LevelUnlock() >= lastLevel) return;
     prefs->LevelUnlock(lastLevel);
-    runtime().log().write("bonus levels open: " + std::to_string(firstLevel) + " to " + std::to_string(lastLevel));
+    runtime().log().write("bonus levels open: " + std::to_string(firstLevel) + " to " +
+                          std::to_string(lastLevel));
 }
 
 void BonusLevels::click() {
-    if (AudioSource* source = audioSource.get()) source->playOnce(buttonClick);
-    else reportUnset(*this, "audioSource");
+    if (AudioSource* source = audioSource.get())
+        source->playOnce(buttonClick);
+    else
+        reportUnset(*this, "audioSource");
 }
 
 void BonusLevels::btn_open() {

@@ -14,11 +14,11 @@ class AudioSource;
 /// through the loading screen. The level selection then offers them like any other level.
 class BonusLevels : public Component {
 public:
-    Ref<GameObject> panel;         ///< the panel of bonus cards
-    int firstLevel = 11;           ///< the first bonus level
-    int lastLevel = 13;            ///< the last bonus level; opening raises the unlocked level to it
-    std::string buttonClick;       ///< click clip
-    Ref<AudioSource> audioSource;  ///< plays the click
+    Ref<GameObject> panel;        ///< the panel of bonus cards
+    int firstLevel = 11;          ///< the first bonus level
+    int lastLevel = 13;           ///< the last bonus level; opening raises the unlocked level to it
+    std::string buttonClick;      ///< click clip
+    Ref<AudioSource> audioSource; ///< plays the click
 
     void switchedOn() override;
 

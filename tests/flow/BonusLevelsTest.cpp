@@ -15,7 +15,8 @@ struct MoreButton {
     GameObject& button;
     GameObject& panel;
     BonusLevels* bonus = nullptr;
-    explicit MoreButton(TestRuntime& rt) : t(rt), button(rt.make("MoreLevels")), panel(rt.make("MoreLevelsPanel")) {
+    explicit MoreButton(TestRuntime& rt)
+        : t(rt), button(rt.make("MoreLevels")), panel(rt.make("MoreLevelsPanel")) {
         button.setActive(false);
         panel.setActive(false);
         bonus = &button.addComponent<BonusLevels>();
@@ -31,8 +32,8 @@ TEST(BonusLevels, ShowingTheButtonAfterLevelTenOrLaterOpensElevenToThirteenOnce)
         int level, unlockBefore, unlockAfter;
         bool logged;
     };
-    for (const Case c : {Case{10, 10, 13, true}, Case{11, 1, 13, true}, Case{13, 13, 13, false},
-                         Case{9, 9, 9, false}}) {
+    for (const Case c :
+         {Case{10, 10, 13, true}, Case{11, 1, 13, true}, Case{13, 13, 13, false}, Case{9, 9, 9, false}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         TestRuntime t;
         test::storeProgress(c.level, c.unlockBefore);

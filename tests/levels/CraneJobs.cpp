@@ -41,7 +41,8 @@ bool buildWithTheCrane(LevelBot& bot, const std::string& site, int first, int la
             secondsPerSet,
             [&] {
                 const glm::vec3 c = base();
-                bot.axis("SCranRotateHor", turnTo(part("Slew").forward(), {pallet.x - c.x, pallet.z - c.z}) > 0 ? 1.0f : -1.0f);
+                bot.axis("SCranRotateHor",
+                         turnTo(part("Slew").forward(), {pallet.x - c.x, pallet.z - c.z}) > 0 ? 1.0f : -1.0f);
             });
         bot.axis("SCranRotateHor", 0.0f);
         // Run the trolley out or in until it is over the pallet.

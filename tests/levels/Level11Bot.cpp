@@ -46,26 +46,28 @@ int nextBox(const LevelBot& bot) {
 int collectBoxes(LevelBot& bot, double seconds) {
     int target = 0, gone = 0;
     double reverseUntil = -1.0;
-    bot.runUntil([&] { return bot.logged("levelcomplete"); }, seconds, [&] {
-        if (target != 0 && !bot.shown(box(target))) {
-            ++gone;
-            target = 0;
-        }
-        if (target == 0) target = nextBox(bot);
-        if (target == 0) return bot.stopDriving();
-        const glm::vec3 p = bot.position(kLoader), f = bot.forward(kLoader), b = bot.position(box(target));
-        const glm::vec2 to(b.x - p.x, b.z - p.z);
-        const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
-        // Too sharp a turn for so near a box: back up with the wheels the other way first.
-        if (bot.now() < reverseUntil || (std::abs(turn) > 1.6f && glm::length(to) < 7.0f)) {
-            if (bot.now() >= reverseUntil) reverseUntil = bot.now() + 1.5;
-            bot.axis("Horizontal", turn > 0 ? -1.0f : 1.0f);
-            bot.axis("Vertical", -0.7f);
-            return;
-        }
-        bot.axis("Horizontal", std::round(std::clamp(turn * 2.0f, -1.0f, 1.0f) * 4.0f) / 4.0f);
-        bot.axis("Vertical", std::abs(turn) > 0.8f ? 0.45f : 0.8f);
-    });
+    bot.runUntil([&] { return bot.logged("levelcomplete"); }, seconds,
+                 [&] {
+                     if (target != 0 && !bot.shown(box(target))) {
+                         ++gone;
+                         target = 0;
+                     }
+                     if (target == 0) target = nextBox(bot);
+                     if (target == 0) return bot.stopDriving();
+                     const glm::vec3 p = bot.position(kLoader), f = bot.forward(kLoader),
+                                     b = bot.position(box(target));
+                     const glm::vec2 to(b.x - p.x, b.z - p.z);
+                     const float turn = std::atan2(f.z * to.x - f.x * to.y, f.x * to.x + f.z * to.y);
+                     // Too sharp a turn for so near a box: back up with the wheels the other way first.
+                     if (bot.now() < reverseUntil || (std::abs(turn) > 1.6f && glm::length(to) < 7.0f)) {
+                         if (bot.now() >= reverseUntil) reverseUntil = bot.now() + 1.5;
+                         bot.axis("Horizontal", turn > 0 ? -1.0f : 1.0f);
+                         bot.axis("Vertical", -0.7f);
+                         return;
+                     }
+                     bot.axis("Horizontal", std::round(std::clamp(turn * 2.0f, -1.0f, 1.0f) * 4.0f) / 4.0f);
+                     bot.axis("Vertical", std::abs(turn) > 0.8f ? 0.45f : 0.8f);
+                 });
     bot.stopDriving();
     return gone;
 }
@@ -115,7 +117,8 @@ TEST(Level11, TheFrontLoaderCollectsTwentyFiveBoxes) {
     EXPECT_TRUE(r.controlsOff) << "the task bar's total takes the controls away";
     EXPECT_TRUE(r.moreLevels) << "the completion panel offers the bonus levels instead of Next";
     EXPECT_EQ(r.unlocked, 13) << "and opens them";
-    std::printf("level 11: %.1f game s, %d taps, %d pushes, %d boxes\n", r.seconds, r.taps, r.pushes, r.boxes);
+    std::printf("level 11: %.1f game s, %d taps, %d pushes, %d boxes\n", r.seconds, r.taps, r.pushes,
+                r.boxes);
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
 }
 

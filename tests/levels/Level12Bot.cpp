@@ -34,7 +34,8 @@ LevelTwelveRun playLevelTwelve() {
     r.taps = bot.taps();
     r.pushes = bot.pushes();
     bot.writeScriptIfAsked();
-    r.trace = bot.trace({kSite + "FootingB/TowerCrane/Slew/Trolley", kSite + "FootingB/TowerCrane/Hook", "Ceiling"});
+    r.trace = bot.trace(
+        {kSite + "FootingB/TowerCrane/Slew/Trolley", kSite + "FootingB/TowerCrane/Hook", "Ceiling"});
     return r;
 }
 

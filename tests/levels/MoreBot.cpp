@@ -63,7 +63,8 @@ MoreRun playTheWayIn() {
                 !bot.shown("Canvas/LevelComplete/Card/NextButton");
     bot.tap("Canvas/LevelComplete/Card/MoreLevels");
     bot.wait(0.5);
-    r.panel = bot.shown("Canvas/MoreLevelsPanel/Card/Level11") && bot.shown("Canvas/MoreLevelsPanel/Card/Level12") &&
+    r.panel = bot.shown("Canvas/MoreLevelsPanel/Card/Level11") &&
+              bot.shown("Canvas/MoreLevelsPanel/Card/Level12") &&
               bot.shown("Canvas/MoreLevelsPanel/Card/Level13");
     bot.tap("Canvas/MoreLevelsPanel/Card/Level13");
     r.thirteen = inLevel(bot, 13);

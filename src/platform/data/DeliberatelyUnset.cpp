@@ -44,7 +44,9 @@ DeliberatelyUnset DeliberatelyUnset::read(const std::filesystem::path& path) {
         for (const auto& [key, value] : e.items())
             if (key != "files" && key != "object" && key != "fields" && key != "why")
                 throw LoadError(file, at + "/" + key, "one of files, object, fields, why");
-        Entry entry{text(e, "files", file, at, true), text(e, "object", file, at, false), text(e, "why", file, at, true),
+        Entry entry{text(e, "files", file, at, true),
+                    text(e, "object", file, at, false),
+                    text(e, "why", file, at, true),
                     {}};
         const auto fields = e.find("fields");
         if (fields == e.end() || !fields->is_array() || fields->empty())
@@ -77,7 +79,8 @@ bool DeliberatelyUnset::matches(std::string_view pattern, std::string_view text)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 

@@ -7,9 +7,9 @@
 namespace dig {
 
 /// The references an assets folder leaves empty on purpose, read from its "deliberately-unset.json":
-/// `{"deliberate": [{"files": "scenes/test/*.json", "object": "GameManager", "fields": ["GameManager.pnPause"],
-/// "why": "..."}]}`. `files` and `object` are patterns in which `*` stands for any run of characters (`object`
-/// defaults to "*"); every entry says why. A missing file lists nothing.
+/// `{"deliberate": [{"files": "scenes/test/*.json", "object": "GameManager", "fields":
+/// ["GameManager.pnPause"], "why": "..."}]}`. `files` and `object` are patterns in which `*` stands for any
+/// run of characters (`object` defaults to "*"); every entry says why. A missing file lists nothing.
 class DeliberatelyUnset {
 public:
     /// Reads the list; throws LoadError naming the file and the JSON pointer when it is malformed.
