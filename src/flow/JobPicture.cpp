@@ -54,16 +54,23 @@ glm::vec4 JobPicture::colourOf(std::string_view machine) {
 }
 
 void JobPicture::switchedOn() {
-    show(level > 0 ? level : Preferences::Instance()->Level());
+    // The first game goes to the practice yard, whatever level is stored.
+    if (!tutorialJob.empty() && readStoredInt(kTutorialKey) != 1) showJob(tutorialJob);
+    else show(level > 0 ? level : Preferences::Instance()->Level());
 }
 
 void JobPicture::show(int levelNumber) {
     const long long index = static_cast<long long>(levelNumber) - 1;
-    std::vector<std::string> names;
-    if (index >= 0 && index < static_cast<long long>(jobs.size()))
-        names = machinesOf(jobs[static_cast<size_t>(index)]);
-    else
-        reportMissingElement(*this, "jobs", index);
+    if (index >= 0 && index < static_cast<long long>(jobs.size())) {
+        showJob(jobs[static_cast<size_t>(index)]);
+        return;
+    }
+    reportMissingElement(*this, "jobs", index);
+    showJob({});
+}
+
+void JobPicture::showJob(std::string_view job) {
+    std::vector<std::string> names = machinesOf(job);
     if (names.size() > machines.size()) {
         reportMissingElement(*this, "machines", static_cast<long long>(machines.size()));
         names.resize(machines.size());
@@ -115,6 +122,7 @@ void JobPicture::show(int levelNumber) {
 
 DIG_REGISTER_TYPE(JobPicture, t) {
     t.field("jobs", &JobPicture::jobs);
+    t.field("tutorialJob", &JobPicture::tutorialJob);
     t.field("machines", &JobPicture::machines);
     t.field("arrows", &JobPicture::arrows);
     t.optionalField("leader", &JobPicture::leader);

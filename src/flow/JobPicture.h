@@ -17,6 +17,7 @@ public:
     /// Per level (element N-1 is level N): the machines' picture names in working order, separated by
     /// spaces ("dumpTruck mobileCrane excavator").
     std::vector<std::string> jobs;
+    std::string tutorialJob;             ///< shown instead while the tutorial is still to be played; "" never
     std::vector<Ref<Image>> machines;    ///< the picture slots, left to right
     std::vector<Ref<GameObject>> arrows; ///< arrow i points from slot i to slot i+1
     Ref<Image> leader;                   ///< optional: shows the job's first machine (one driving by)
@@ -28,6 +29,8 @@ public:
 
     /// Shows the machines of `levelNumber`; a level without a job hides the row.
     void show(int levelNumber);
+    /// Shows the machines of one job, in order.
+    void showJob(std::string_view job);
     /// The picture names of one job, in order.
     [[nodiscard]] static std::vector<std::string> machinesOf(std::string_view job);
     /// The tint a machine's picture is shown in (the colours of the machines on the site).

@@ -214,6 +214,20 @@ TEST(LoadingScreen, ShowsTheNextJobAndItsFirstMachineDrivingAcross) {
     EXPECT_EQ(s.t.runtime().scenes().activeName(), "LoadingScene") << "the nine seconds are kept";
 }
 
+TEST(LoadingScreen, BeforeTheFirstGameShowsThePracticeYardsMachineNotTheStoredLevels) {
+    TestRuntime t(shippedAssets());
+    SceneManager& scenes = t.runtime().scenes();
+    scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    test::storeProgress(6, 6, false);
+    scenes.switchNow(scenes.indexOf("LoadingScene"));
+    t.frames(1);
+    std::vector<std::string> shown;
+    for (const auto& slot : t.scene().findPath("Canvas/NextJob/Job")->getComponent<JobPicture>()->machines)
+        if (slot && slot->object().activeInHierarchy()) shown.push_back(slot->sprite);
+    EXPECT_EQ(shown, std::vector<std::string>{"excavator"});
+    EXPECT_EQ(t.scene().findPath("Canvas/Road/Driver")->getComponent<Image>()->sprite, "excavator");
+}
+
 struct EndPanel {
     const char* name;
     const char* panel;
