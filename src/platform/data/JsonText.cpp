@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/data/QuotedText.h"
@@ -257,6 +258,7 @@ private:
             }
         }
         double v = 0.0;
+#if defined(__cpp_lib_to_chars)
         const auto r = std::from_chars(first, p, v);
         if (r.ec == std::errc::result_out_of_range) {
             // Too small rounds to zero or a denormal, as strtod gives it; too big is refused below.
@@ -266,6 +268,16 @@ private:
             at_ = first;
             return fail("a number");
         }
+#else
+        // The browser build's C++ library reads only integers with from_chars.
+        const std::string copy(first, p);
+        char* stop = nullptr;
+        v = std::strtod(copy.c_str(), &stop);
+        if (stop != copy.c_str() + copy.size()) {
+            at_ = first;
+            return fail("a number");
+        }
+#endif
         if (!std::isfinite(v)) {
             at_ = first;
             return fail("a number within double range");
