@@ -15,8 +15,9 @@ std::vector<GameObject*> dropHeap(test::PhysicsScene& s) {
     std::vector<GameObject*> boxes;
     s.ground();
     for (int i = 0; i < 12; ++i) {
+        const float f = static_cast<float>(i);
         GameObject& b = s.box("Box" + std::to_string(i),
-                              {0.3f * static_cast<float>(i % 3), 1.0f + 0.9f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)},
+                              {0.3f * static_cast<float>(i % 3), 1.0f + 0.9f * f, 0.2f * static_cast<float>(i % 2)},
                               {0.8f, 0.8f, 0.8f});
         s.body(b);
         boxes.push_back(&b);
