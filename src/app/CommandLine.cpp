@@ -70,8 +70,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--run-for", out.runFor,
                    "stop after this many seconds of play (frames times the frame time; headless default 10)")
         ->check(secondsIn(0.0, kLongestRun));
-    app.add_option("--fixed-dt", out.fixedDt, "frame time of a headless run, seconds")
-        ->check(secondsIn(kShortestFrame, kLongestFrame));
+    app.add_option("--fixed-dt", out.fixedDt,
+                   "game time per frame, seconds (headless default 1/60; a window without it follows the clock)")
+        ->check(secondsIn(kShortestFrame, kLongestFrame))
+        ->each([&out](const std::string&) { out.fixedFrames = true; });
     app.add_option("--input", out.input, "input script (JSON) to replay")->check(CLI::ExistingFile);
     app.add_option("--log", out.log, "also write the log to this file");
     app.add_flag("--log-times", out.logTimes, "prefix each log line with the game time");

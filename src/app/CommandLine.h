@@ -17,6 +17,7 @@ struct CommandLine {
     std::string scene;
     std::optional<double> runFor;
     float fixedDt = 1.0f / 60.0f;
+    bool fixedFrames = false; ///< --fixed-dt given: a window run steps it per frame too
     std::filesystem::path input;
     std::filesystem::path log;
     bool logTimes = false;

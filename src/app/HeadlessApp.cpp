@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/FrameClock.h"
 #include "app/RunSetup.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/StateDump.h"
@@ -13,10 +14,9 @@ int runHeadless(const CommandLine& cmd) {
         Runtime rt(runtimeConfigFor(cmd, true));
         if (!applyRunOptions(rt, cmd)) return 2;
         if (const int status = startFirstScene(rt, cmd); status != 0) return status;
-        // Without --run-for a headless run plays 10 s (frames times the frame time), enough for a smoke test.
-        const double runFor = cmd.runFor.value_or(10.0);
-        while (rt.time().unscaledTime() + 1e-9 < runFor && !rt.quitRequested()) {
-            rt.frame(cmd.fixedDt);
+        const FrameClock clock(cmd, true);
+        while (!clock.played(rt) && !rt.quitRequested()) {
+            rt.frame(clock.next(0.0));
             if (!logStillWriting(rt, cmd)) return 2;
         }
         if (!cmd.dumpState.empty()) writeStateDump(rt, cmd.dumpState);

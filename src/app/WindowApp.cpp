@@ -88,14 +88,15 @@ int runWindow(const CommandLine& cmd) {
         return 0;
 #else
         using Clock = std::chrono::steady_clock;
-        constexpr double kFrameSeconds = 1.0 / 60.0;
+        // Fixed frames are shown at their own pace, so a game second still lasts about a second.
+        const auto pace = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(run->clock().frameSeconds()));
+        const bool paceOurselves = run->clock().fixed() || !opened.window->vsyncWorks();
         for (;;) {
             const auto frameStart = Clock::now();
             if (!run->frame()) break;
-            // Under a virtual display the swap does not wait for the screen: keep 60 frames a second ourselves.
-            if (!opened.window->vsyncWorks())
-                std::this_thread::sleep_until(
-                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
+            // Under a virtual display the swap does not wait for the screen: keep the pace ourselves.
+            if (paceOurselves) std::this_thread::sleep_until(frameStart + pace);
         }
         return run->exitStatus();
 #endif

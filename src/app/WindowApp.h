@@ -10,7 +10,8 @@ namespace dig {
 class Window;
 
 /// Runs the game in a window: SDL2 events, the renderer, sound, the keyboard map, the frame loop at a
-/// steady 60 frames a second, `--screenshot-at` captures and `--run-for`. Without a display it says so in
+/// steady 60 frames a second (with --fixed-dt, one frame of that much game time at that pace),
+/// `--screenshot-at` captures and `--run-for`. Without a display it says so in
 /// one line, naming xvfb-run and --headless, and returns 1. Returns the process exit status.
 int runWindow(const CommandLine& cmd);
 

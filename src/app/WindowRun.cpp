@@ -1,6 +1,5 @@
 #include "app/WindowRun.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <SDL.h>
@@ -15,14 +14,9 @@
 
 namespace dig {
 
-namespace {
-// A stall (a breakpoint, a dragged window, a hidden browser tab) must not turn into one giant step of
-// game time.
-constexpr double kLongestFrame = 0.1;
-} // namespace
-
 WindowRun::WindowRun(CommandLine cmd, Window& window)
-    : cmd_(std::move(cmd)), window_(window), runtime_(std::make_unique<Runtime>(runtimeConfigFor(cmd_, false))) {}
+    : cmd_(std::move(cmd)), clock_(cmd_, false), window_(window),
+      runtime_(std::make_unique<Runtime>(runtimeConfigFor(cmd_, false))) {}
 
 WindowRun::~WindowRun() = default;
 
@@ -68,7 +62,7 @@ bool WindowRun::frame() {
     if (!running_ || rt.quitRequested()) return false;
     const auto frameStart = Clock::now();
     takeEvents();
-    const double dt = std::min(std::chrono::duration<double>(frameStart - last_).count(), kLongestFrame);
+    const float dt = clock_.next(std::chrono::duration<double>(frameStart - last_).count());
     last_ = frameStart;
     const double now = rt.time().unscaledTime() + dt;
     auto& capture = rt.service<ScreenCapture>();
@@ -77,13 +71,13 @@ bool WindowRun::frame() {
             capture.capture(s.file);
             s.taken = true;
         }
-    rt.frame(static_cast<float>(dt));
+    rt.frame(dt);
     window_.swap();
     if (!logStillWriting(rt, cmd_)) {
         exitStatus_ = 2;
         running_ = false;
     }
-    if (cmd_.runFor && rt.time().unscaledTime() + 1e-9 >= *cmd_.runFor) running_ = false;
+    if (clock_.played(rt)) running_ = false;
     return running_ && !rt.quitRequested();
 }
 

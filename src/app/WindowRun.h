@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameClock.h"
 #include "platform/core/fwd.h"
 
 namespace dig {
@@ -13,7 +14,7 @@ class Window;
 
 /// One window run stepped a frame at a time, so that the desktop calls it in a loop and a browser from its
 /// frame callback: window events, `--screenshot-at` captures, one runtime frame, the swap and `--run-for`.
-/// Pacing is left to the caller.
+/// Frames follow the wall clock, or are --fixed-dt long each when it is given; pacing is left to the caller.
 class WindowRun {
 public:
     WindowRun(CommandLine cmd, Window& window);
@@ -32,6 +33,7 @@ public:
 
     [[nodiscard]] Runtime& runtime() { return *runtime_; }
     [[nodiscard]] Window& window() { return window_; }
+    [[nodiscard]] const FrameClock& clock() const { return clock_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -43,6 +45,7 @@ private:
     void takeEvents();
 
     CommandLine cmd_;
+    FrameClock clock_;
     Window& window_;
     std::unique_ptr<Runtime> runtime_;
     std::vector<Shot> shots_;

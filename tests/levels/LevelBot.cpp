@@ -211,11 +211,13 @@ int LevelBot::logCount(const std::string& line) const {
 bool LevelBot::runUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each) {
     const double until = now() + seconds;
     while (now() < until) {
+        stampLog();
         if (done()) return true;
         if (each) each();
         flush();
         t_.runtime().advanceFrames(1, frameSeconds_);
     }
+    stampLog();
     return done();
 }
 
@@ -332,7 +334,41 @@ void LevelBot::flush() {
 
 void LevelBot::writeScriptIfAsked(double offset) const {
     // DIGSITE_BOT_SCRIPT=file writes what the bot did as an input script of the executable.
-    if (const char* out = std::getenv("DIGSITE_BOT_SCRIPT")) std::ofstream(out) << script(offset).dump(1);
+    const char* out = std::getenv("DIGSITE_BOT_SCRIPT");
+    if (!out) return;
+    std::ofstream(out) << appScript(offset).dump(1);
+    // What the executable should log with that script, to check that it plays the same.
+    std::ofstream log(std::string(out) + ".log");
+    for (const auto& [at, line] : timedLog_) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", at + offset);
+        log << stamp << line << '\n';
+    }
+}
+
+nlohmann::json LevelBot::appScript(double offset) const {
+    nlohmann::json events = nlohmann::json::array();
+    auto store = [&](std::string_view key, int value) {
+        events.push_back({{"at", 0.0}, {"store", {{"key", std::string(key)}, {"value", value}}}});
+    };
+    store(kAgreedKey, 1);
+    store(kTutorialKey, 1);
+    store("levelUnlock", level_);
+    nlohmann::json played = script(offset);
+    for (auto& e : played["events"]) events.push_back(std::move(e));
+    return {{"events", std::move(events)}};
+}
+
+void LevelBot::stampLog() {
+    const auto& lines = t_.log().captured();
+    for (size_t i = timedLog_.size() + skippedLines_; i < lines.size(); ++i) {
+        // The bot's own remarks are not the game's.
+        if (lines[i].starts_with("bot: ")) {
+            ++skippedLines_;
+            continue;
+        }
+        timedLog_.emplace_back(now(), lines[i]);
+    }
 }
 
 nlohmann::json LevelBot::script(double offset) const {

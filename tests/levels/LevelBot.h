@@ -93,9 +93,14 @@ public:
     /// What the bot did, as an input script for the real executable: every event's time moved by `offset`
     /// (the main menu appears later in a whole app run than in the bot's).
     [[nodiscard]] nlohmann::json script(double offset) const;
-    /// With DIGSITE_BOT_SCRIPT=file set, writes script(offset) there.
+    /// script(offset) for a whole app run from its first scene on a fresh data folder: the store first says
+    /// what the bot's store held (the notice accepted, the tutorial done, the level unlocked).
+    [[nodiscard]] nlohmann::json appScript(double offset = kScriptOffset) const;
+    /// With DIGSITE_BOT_SCRIPT=file set, writes appScript(offset) there, and to file.log the bot's log
+    /// from the main menu on, each line after its game time moved by `offset` as `--log-times` writes it.
     void writeScriptIfAsked(double offset = kScriptOffset) const;
-    /// How much later the main menu appears in a whole app run than in a bot's, in seconds.
+    /// How much later the main menu appears in a whole app run than in a bot's, in seconds: the end of
+    /// the frame that switches to it, when frames are 1/60 s (boot, then the splash).
     static constexpr double kScriptOffset = 4.5;
 
     TestRuntime& runtime() { return t_; }
@@ -117,6 +122,10 @@ private:
     std::vector<nlohmann::json> done_;
     nlohmann::json pending_ = nlohmann::json::array();
     void record(nlohmann::json event);
+    /// Notes the game time of the log lines written since the last call.
+    void stampLog();
+    std::vector<std::pair<double, std::string>> timedLog_;
+    size_t skippedLines_ = 0;
 };
 
 } // namespace dig::test

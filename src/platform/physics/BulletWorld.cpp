@@ -41,6 +41,13 @@ void BulletWorld::becameDynamic(btRigidBody& body) {
     broadphase_->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
 }
 
+void BulletWorld::startOverIfEmpty() {
+    if (world_->getNumCollisionObjects() != 0) return;
+    // The tree's update stage, its proxy ids and the solver's seed otherwise carry over from earlier scenes.
+    broadphase_->resetPool(dispatcher_.get());
+    solver_->reset();
+}
+
 void BulletWorld::beginBatch() { broadphase_->m_deferedcollide = true; }
 
 void BulletWorld::endBatch() {

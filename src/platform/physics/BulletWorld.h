@@ -33,6 +33,9 @@ public:
     /// instead of one object at a time against a tree that grows unbalanced as they go in.
     void beginBatch();
     void endBatch();
+    /// With no object left in it (between scenes), puts the broadphase and the solver back as new, so that
+    /// a scene plays the same however long the scenes before it ran.
+    void startOverIfEmpty();
 
 private:
     PairFilter filter_;

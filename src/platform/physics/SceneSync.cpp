@@ -180,6 +180,7 @@ void SceneSync::applySettings(BodyEntry& e) {
 
 void SceneSync::refresh() {
     collectGarbage();
+    bullet_.startOverIfEmpty();
     placeColliders();
     placeBodies();
     placeStandalones();
