@@ -46,7 +46,7 @@ void digThreeLumps(LevelBot& bot) {
 
 struct LevelOneRun {
     bool arrived = false, craneTookOver = false, pillarsPlaced = false, tipShown = false, excavatorTookOver = false;
-    bool barNotFullEarly = true, complete = false, resetWorks = false;
+    bool barNotFullEarly = true, barEndsFull = false, complete = false, resetWorks = false;
     double seconds = 0.0;
     int taps = 0, pushes = 0;
     std::string trace;
@@ -89,15 +89,16 @@ LevelOneRun playLevelOne(float frameSeconds = TestRuntime::frameSeconds) {
     r.tipShown = bot.runUntil([&] { return bot.shown(kJob + "UI/TruckControls/Tip"); }, 6.0);
     bot.release(ui + "HookDown");
     bot.wait(2.5);
-    // Two of the bar's three tasks: the truck's arrival and the pillars, each once.
-    r.pillarsPlaced = bot.text("Canvas/GamePlay/TaskBar/Percent") == "66%";
+    // Two of the bar's five tasks: the truck's arrival and the pillars, each once; the three dumps follow.
+    r.pillarsPlaced = bot.text("Canvas/GamePlay/TaskBar/Percent") == "40%";
     // Tip the sand; the excavator takes over once the body is down again.
     bot.tap(kJob + "UI/TruckControls/Tip");
     r.excavatorTookOver = bot.runUntil([&] { return bot.shown("Canvas/GamePlay/Controls/ExcavatorControls"); }, 15.0);
     bot.wait(1.0);
-    r.barNotFullEarly = !bot.logged("levelcomplete") && bot.text("Canvas/GamePlay/TaskBar/Percent") == "66%";
+    r.barNotFullEarly = !bot.logged("levelcomplete") && bot.text("Canvas/GamePlay/TaskBar/Percent") == "40%";
     digThreeLumps(bot);
     r.complete = bot.completed(10.0);
+    r.barEndsFull = bot.text("Canvas/GamePlay/TaskBar/Percent") == "100%";
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
@@ -115,6 +116,7 @@ void expectWholeJob(const LevelOneRun& r) {
     EXPECT_TRUE(r.pillarsPlaced) << "the pillars count on the task bar";
     EXPECT_TRUE(r.excavatorTookOver) << "the excavator's controls come after the tip";
     EXPECT_TRUE(r.barNotFullEarly) << "the task bar does not end the level before the excavator's part";
+    EXPECT_TRUE(r.barEndsFull) << "each dump counts on the task bar too, so it ends full";
     EXPECT_TRUE(r.complete) << "three dumps complete the level once, unlock level 2, show the panel\n" << r.trace;
 }
 

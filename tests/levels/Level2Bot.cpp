@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,10 @@
 
 #include "flow/Preferences.h"
 #include "levels/LevelBot.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 namespace dig::test {
 namespace {
@@ -17,7 +22,40 @@ const std::string kPicture = kSite + "UI/PicturePanel/";
 const std::string kTaskPercent = "Canvas/GamePlay/TaskBar/Percent";
 const std::vector<std::string> kPieces = {"Body", "Cab", "WheelBack", "WheelFront"};
 
+// What the open picture shows (its frame, places and pieces) against the buttons and bars that stay on screen.
+// The layout is scaled evenly into every window (4:3, 16:9, 20:9), so reference units speak for each shape.
+std::string pictureOverlaps(LevelBot& bot) {
+    const std::vector<std::string> hud = {"Canvas/GamePlay/PauseButton", "Canvas/GamePlay/BriefingButton",
+                                          "Canvas/GamePlay/Progress", "Canvas/GamePlay/TaskBar"};
+    std::vector<std::string> picture = {kPicture + "Frame", kPicture + "Road"};
+    for (const std::string& piece : kPieces) {
+        picture.push_back(kPicture + "Zones/" + piece + "Zone");
+        picture.push_back(kPicture + "Pieces/" + piece);
+    }
+    const UiRect screen{{0.0f, 0.0f}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight}};
+    auto rectOf = [&](const std::string& path) -> std::optional<UiRect> {
+        const GameObject* o = bot.find(path);
+        if (!o || !o->activeInHierarchy()) return std::nullopt;
+        if (const auto* rect = o->getComponent<RectTransform>()) return UiLayout::rectOf(*rect);
+        return std::nullopt;
+    };
+    std::string faults;
+    for (const std::string& p : picture) {
+        const auto a = rectOf(p);
+        if (!a) {
+            faults += p + " is not shown\n";
+            continue;
+        }
+        if (a->min.x < screen.min.x || a->min.y < screen.min.y || a->max.x > screen.max.x || a->max.y > screen.max.y)
+            faults += p + " leaves the screen\n";
+        for (const std::string& h : hud)
+            if (const auto b = rectOf(h); b && a->overlaps(*b)) faults += p + " slips under " + h + "\n";
+    }
+    return faults;
+}
+
 struct LevelTwoRun {
+    std::string pictureFaults = "not checked";
     bool resetWorks = false, trafficMoved = false, parked = false, pictureShown = false, wrongDropIgnored = false, complete = false;
     std::vector<std::string> percentAfterEachPiece;
     double seconds = 0.0;
@@ -51,6 +89,7 @@ LevelTwoRun playLevelTwo() {
                bot.logged("reached");
     r.pictureShown = bot.runUntil([&] { return bot.shown(kPicture + "Pieces/Body"); }, 2.0);
     bot.wait(1.0);
+    r.pictureFaults = pictureOverlaps(bot);
     // A piece dropped on another piece's place slides home and counts nothing.
     bot.drag(kPicture + "Pieces/Cab", kPicture + "Zones/BodyZone");
     bot.wait(1.0);
@@ -76,6 +115,7 @@ TEST(Level2, TheTruckParksAndThePictureIsBuilt) {
     EXPECT_TRUE(r.trafficMoved) << "the cars go round their loop";
     ASSERT_TRUE(r.parked) << "the truck reaches the blinking spot\n" << r.trace;
     EXPECT_TRUE(r.pictureShown) << "parking opens the picture";
+    EXPECT_EQ(r.pictureFaults, "") << "the picture keeps clear of the buttons and bars and stays on screen";
     EXPECT_TRUE(r.wrongDropIgnored) << "a piece on the wrong place goes home and counts nothing";
     EXPECT_EQ(r.percentAfterEachPiece, (std::vector<std::string>{"25%", "50%", "75%", "100%"}))
         << "each right piece counts one quarter on the task bar";
