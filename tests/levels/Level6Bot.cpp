@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ namespace {
 const std::string kSite = "Levels/Level6/Site/";
 const std::string kDozer = kSite + "Bulldozer";
 const std::string kTruck = kSite + "DumpTruck";
+const std::string kBucket = kDozer + "/Body/LiftArm/Bucket";
 const std::string kScoop = kSite + "UI/DozerControls/Scoop";
 const std::string kTip = kSite + "UI/DozerControls/Tip";
 const std::string kPercent = "Canvas/GamePlay/Progress/Percent";
@@ -46,7 +48,10 @@ LevelSixRun playLevelSix() {
         bot.wait(0.3);
         bot.tap(kTip);
         bot.runUntil([&] { return !bot.shown(kTip); }, 1.0);
-        bot.wait(2.2); // the bucket tips
+        // The bucket tips through 60 degrees; once it is down the bulldozer may drive again.
+        const glm::vec3 rest = bot.forward(kBucket);
+        bot.runUntil([&] { return glm::dot(rest, bot.forward(kBucket)) < 0.52f; }, 4.0);
+        bot.wait(0.2);
         if (load < 2) bot.reverseUntil([&] { return bot.position(kDozer).z <= kBackedUp; }, 12.0);
     }
     // Seven piles are left: the truck takes over and its camera comes.

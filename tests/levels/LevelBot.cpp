@@ -55,20 +55,31 @@ bool LevelBot::said(const std::string& what) {
     return false;
 }
 
+bool LevelBot::tapLevelCard(int level) {
+    const std::string card = "Canvas/LevelPanel/Row/Level" + std::to_string(level);
+    // Only the middle card takes taps, and a finger can only touch what is on the screen: slide the row from
+    // the neighbouring card's spot into the middle, one card a swipe, until the level's card is there.
+    const float middle = Canvas::kReferenceWidth * 0.5f;
+    for (int n = 0; n < 16 && !(onScreen(card) && interactable(card)); ++n) {
+        const glm::vec2 at = screenCentre(card);
+        if (std::isnan(at.x)) return said("the level selection has no card " + card);
+        const float side = at.x >= middle ? 1.0f : -1.0f;
+        const float reach = std::min(std::abs(at.x - middle), kCardSpacing);
+        swipe({middle + side * reach, at.y}, {middle, at.y});
+        wait(0.6);
+    }
+    if (!onScreen(card) || !interactable(card)) return said("the card " + card + " never came into the middle");
+    tap(card);
+    return true;
+}
+
 bool LevelBot::openGameplay() {
     SceneManager& scenes = t_.runtime().scenes();
     scenes.switchNow(scenes.indexOf("MainMenu"));
     wait(0.5);
     tap("Canvas/MainPanel/PlayButton");
     wait(0.5);
-    const std::string card = "Canvas/LevelPanel/Row/Level" + std::to_string(level_);
-    // A card beside the middle one takes no taps: the finger first slides the row until it is in the middle.
-    for (int n = 0; n < 12 && !interactable(card); ++n) {
-        const glm::vec2 from = screenCentre(card);
-        swipe(from, {Canvas::kReferenceWidth * 0.5f, from.y});
-        wait(0.6);
-    }
-    tap(card);
+    if (!tapLevelCard(level_)) return false;
     if (!runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0)) return said("the gameplay scene never came");
     return true;
 }
@@ -142,6 +153,15 @@ bool LevelBot::drag(const std::string& from, const std::string& to, double secon
     }
     swipe(screenCentre(from), screenCentre(to), seconds);
     return true;
+}
+
+bool LevelBot::onScreen(const std::string& path) const {
+    GameObject* o = find(path);
+    RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+    if (!r || !o->activeInHierarchy()) return false;
+    const UiRect rect = UiLayout::rectOf(*r);
+    return rect.min.x >= 0.0f && rect.max.x <= Canvas::kReferenceWidth && rect.min.y >= 0.0f &&
+           rect.max.y <= Canvas::kReferenceHeight;
 }
 
 bool LevelBot::interactable(const std::string& path) const {

@@ -25,6 +25,9 @@ public:
     /// Main menu → Play → the level's card → loading screen → the gameplay scene. False when a screen on
     /// the way did not come.
     bool openGameplay();
+    /// On the open level selection: slides the row until the card of `level` is in the middle, on screen
+    /// and pressable, and taps it. False when it never gets there.
+    bool tapLevelCard(int level);
     /// openGameplay, then closes the level's story, if it has one, and the briefing.
     /// False when a screen on the way did not come.
     bool openFromLevelSelection();
@@ -45,6 +48,8 @@ public:
     // What a child sees.
     [[nodiscard]] GameObject* find(const std::string& path) const;
     [[nodiscard]] bool shown(const std::string& path) const;
+    /// The whole user-interface element lies inside the screen.
+    [[nodiscard]] bool onScreen(const std::string& path) const;
     /// The object's button is on screen and takes taps.
     [[nodiscard]] bool interactable(const std::string& path) const;
     [[nodiscard]] glm::vec3 position(const std::string& path) const;
@@ -102,6 +107,8 @@ public:
     /// How much later the main menu appears in a whole app run than in a bot's, in seconds: the end of
     /// the frame that switches to it, when frames are 1/60 s (boot, then the splash).
     static constexpr double kScriptOffset = 4.5;
+    /// How far apart the level selection's cards stand (reference pixels): one swipe moves the row by one.
+    static constexpr float kCardSpacing = 460.0f;
 
     TestRuntime& runtime() { return t_; }
 

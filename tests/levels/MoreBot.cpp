@@ -81,8 +81,7 @@ MoreRun playTheWayIn() {
     bot.tap("Canvas/MainPanel/PlayButton");
     bot.wait(0.5);
     r.openAfter = pressable(bot, 11) && pressable(bot, 12) && pressable(bot, 13);
-    bot.tap(kRow + "12");
-    r.twelve = inLevel(bot, 12);
+    r.twelve = bot.tapLevelCard(12) && inLevel(bot, 12);
     r.seconds = bot.now() - started;
     r.taps = bot.taps();
     r.pushes = bot.pushes();
