@@ -291,12 +291,12 @@ Mesh tyre(float hole, int segments) {
     auto add = [&](float r, float y, glm::vec2 n) { profile.push_back({r, y, n, 0.0f}); };
     add(inner, -half, {0, -1});
     add(outer - shoulder, -half, {0, -1});
-    for (int i = 1; i <= 4; ++i) { // lower shoulder
-        const float a = glm::half_pi<float>() * (static_cast<float>(i) / 4.0f - 1.0f);
+    for (int i = 1; i <= 2; ++i) { // lower shoulder
+        const float a = glm::half_pi<float>() * (static_cast<float>(i) / 2.0f - 1.0f);
         add(outer - shoulder + shoulder * std::cos(a), -half + shoulder + shoulder * std::sin(a), {std::cos(a), std::sin(a)});
     }
-    for (int i = 0; i <= 4; ++i) { // upper shoulder
-        const float a = glm::half_pi<float>() * static_cast<float>(i) / 4.0f;
+    for (int i = 0; i <= 2; ++i) { // upper shoulder
+        const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.0f;
         add(outer - shoulder + shoulder * std::cos(a), half - shoulder + shoulder * std::sin(a), {std::cos(a), std::sin(a)});
     }
     add(inner, half, {0, 1});
@@ -402,7 +402,7 @@ Mesh lattice(int bays, float bar) {
         const glm::vec2 p = corners[s], q = corners[(s + 1) % 4];
         const glm::vec3 out = glm::normalize(glm::vec3(p.x + q.x, p.y + q.y, 0.0f));
         addBar(m, {p.x, p.y, -0.5f}, {p.x, p.y, 0.5f}, out, bar); // chord
-        for (int k = 0; k <= bays; ++k)                          // rungs
+        for (int k = 0; k <= bays; k += 2)                       // rungs
             addBar(m, {p.x, p.y, bayZ(k)}, {q.x, q.y, bayZ(k)}, {0, 0, 1}, bar);
         for (int k = 0; k < bays; ++k) { // braces, zig-zag
             const bool flip = (k + s) % 2 != 0;

@@ -50,10 +50,11 @@ namespace shapes {
 [[nodiscard]] Mesh trackLoop(float endLength = 0.12f, int endSegments = 6);
 /// Raised spiral band round the y axis, `turns` times from the bottom to the top, standing out to radius
 /// 0.5 (a mixer drum's flight).
-[[nodiscard]] Mesh spiral(float turns = 2.5f, float band = 0.1f, int stepsPerTurn = 24);
-/// Square truss along z: four chords at the corners, rungs and zig-zag braces on every side, `bays` bays
+[[nodiscard]] Mesh spiral(float turns = 2.5f, float band = 0.1f, int stepsPerTurn = 16);
+/// Square truss along z: four chords at the corners, zig-zag braces on every side with rungs at every other
+/// joint, `bays` bays
 /// (crane jibs and masts). Texture coordinates follow the length, so stripes run across the whole truss.
-[[nodiscard]] Mesh lattice(int bays = 6, float bar = 0.09f);
+[[nodiscard]] Mesh lattice(int bays = 4, float bar = 0.09f);
 } // namespace shapes
 
 } // namespace dig
