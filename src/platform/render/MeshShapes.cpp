@@ -283,13 +283,14 @@ Mesh roundedBox(float bevel) {
     return finish(std::move(m), "roundedBox");
 }
 
-Mesh tyre(float hole, int segments) {
+Mesh tyre(int segments) {
     Mesh m;
-    const float outer = 0.5f, inner = 0.5f * hole, half = 0.5f, shoulder = 0.16f;
-    // The cross-section, counter-clockwise in (radius, height) so that the normals point out of the rubber.
+    const float outer = 0.5f, half = 0.5f, shoulder = 0.16f;
+    // The cross-section from the middle of one side wall round the tread to the middle of the other,
+    // counter-clockwise in (radius, height) so that the normals point out of the rubber.
     std::vector<ProfilePoint> profile;
     auto add = [&](float r, float y, glm::vec2 n) { profile.push_back({r, y, n, 0.0f}); };
-    add(inner, -half, {0, -1});
+    add(0.0f, -half, {0, -1});
     add(outer - shoulder, -half, {0, -1});
     for (int i = 1; i <= 2; ++i) { // lower shoulder
         const float a = glm::half_pi<float>() * (static_cast<float>(i) / 2.0f - 1.0f);
@@ -299,9 +300,7 @@ Mesh tyre(float hole, int segments) {
         const float a = glm::half_pi<float>() * static_cast<float>(i) / 2.0f;
         add(outer - shoulder + shoulder * std::cos(a), half - shoulder + shoulder * std::sin(a), {std::cos(a), std::sin(a)});
     }
-    add(inner, half, {0, 1});
-    add(inner, half, {-1, 0}); // the rim of the hole
-    add(inner, -half, {-1, 0});
+    add(0.0f, half, {0, 1});
     float length = 0.0f;
     for (size_t i = 0; i < profile.size(); ++i) {
         if (i > 0) length += glm::distance(glm::vec2(profile[i].radius, profile[i].y), glm::vec2(profile[i - 1].radius, profile[i - 1].y));

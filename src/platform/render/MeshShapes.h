@@ -43,8 +43,9 @@ namespace shapes {
 /// Unit cube with its edges and corners bevelled by `bevel` (toy cabs, hoods, huts); the bevels are shaded
 /// as if round.
 [[nodiscard]] Mesh roundedBox(float bevel = 0.12f);
-/// Tyre around the y axis: diameter 1, width 1, round shoulders, a hole of `hole` diameter for a hub.
-[[nodiscard]] Mesh tyre(float hole = 0.56f, int segments = 16);
+/// Tyre around the y axis: diameter 1, width 1, round shoulders and flat side walls (a hub disc goes on the
+/// outer wall).
+[[nodiscard]] Mesh tyre(int segments = 12);
 /// Crawler belt along z: flat top and bottom, ends rounded over `endLength` of the length; texture v runs
 /// once round the belt (so tread plates scroll round it), u across.
 [[nodiscard]] Mesh trackLoop(float endLength = 0.12f, int endSegments = 6);

@@ -54,7 +54,7 @@ TEST_P(MeshShapesTest, FacesPointOutwards) {
 }
 
 // A closed shape has no gap: every edge of a triangle is met, the other way round, by a neighbour's edge
-// (the cap of a tyre's hole or a bevel missing one would leave a slit of background showing through).
+// (a bevel or a side wall missing would leave a slit of background showing through).
 TEST_P(MeshShapesTest, ClosedShapesHaveNoGaps) {
     if (!GetParam().closed) GTEST_SKIP() << "open by design";
     const MeshPtr m = shapeMesh(GetParam().shape);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapesTest,
                                            ShapeCase{MeshShape::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{MeshShape::Plane, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, false},
                                            ShapeCase{MeshShape::RoundedBox, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{MeshShape::Tyre, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
+                                           ShapeCase{MeshShape::Tyre, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{MeshShape::TrackLoop, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{MeshShape::Spiral, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
                                            ShapeCase{MeshShape::Lattice, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false}),
@@ -126,12 +126,17 @@ TEST(MeshShapeNames, TrackLoopTextureRunsRoundTheBelt) {
     EXPECT_FLOAT_EQ(highest, 1.0f);
 }
 
-// A tyre leaves a hole in its middle for the hub, and its tread is the widest part.
-TEST(MeshShapeNames, TyreHasAHoleForTheHub) {
+// A tyre's tread is round at the shoulders: it is widest in the middle of its width, narrower at the walls.
+TEST(MeshShapeNames, TyreShouldersAreRound) {
     const MeshPtr t = shapeMesh(MeshShape::Tyre);
-    float nearest = 1.0f;
-    for (const Vertex& v : t->vertices) nearest = std::min(nearest, glm::length(glm::vec2(v.position.x, v.position.z)));
-    EXPECT_NEAR(nearest, 0.28f, 0.01f);
+    float atWall = 0.0f, atMiddle = 0.0f;
+    for (const Vertex& v : t->vertices) {
+        const float r = glm::length(glm::vec2(v.position.x, v.position.z));
+        if (std::abs(v.position.y) > 0.49f) atWall = std::max(atWall, r);
+        if (std::abs(v.position.y) < 0.35f) atMiddle = std::max(atMiddle, r);
+    }
+    EXPECT_NEAR(atMiddle, 0.5f, 1e-4f);
+    EXPECT_LT(atWall, 0.4f);
 }
 
 } // namespace
