@@ -394,14 +394,17 @@ Mesh spiral(float turns, float band, int stepsPerTurn) {
 
 Mesh lattice(int bays, float bar) {
     Mesh m;
-    const float c = 0.5f - 0.5f * bar; // centre line of the chords
-    const glm::vec2 corners[4] = {{c, c}, {-c, c}, {-c, -c}, {c, -c}};
+    // A triangular truss: two chords below, one on top, zig-zag braces on the three sides and rungs at every
+    // other joint.
+    const float c = 0.5f - 0.5f * bar;
+    const glm::vec2 corners[3] = {{-c, -c}, {c, -c}, {0.0f, c}};
     auto bayZ = [&](int k) { return -0.5f + static_cast<float>(k) / static_cast<float>(bays); };
-    for (int s = 0; s < 4; ++s) {
-        const glm::vec2 p = corners[s], q = corners[(s + 1) % 4];
-        const glm::vec3 out = glm::normalize(glm::vec3(p.x + q.x, p.y + q.y, 0.0f));
-        addBar(m, {p.x, p.y, -0.5f}, {p.x, p.y, 0.5f}, out, bar); // chord
-        for (int k = 0; k <= bays; k += 2)                       // rungs
+    for (int s = 0; s < 3; ++s) {
+        const glm::vec2 p = corners[s], q = corners[(s + 1) % 3];
+        const glm::vec2 mid = (p + q) * 0.5f;
+        const glm::vec3 out = glm::normalize(glm::vec3(mid.x, mid.y + 0.5f * c, 0.0f) + glm::vec3(0, 0, 1e-4f));
+        addBar(m, {p.x, p.y, -0.5f}, {p.x, p.y, 0.5f}, glm::vec3(p.x, p.y, 0.0f), bar); // chord
+        for (int k = 0; k <= bays; k += 2)                                            // rungs
             addBar(m, {p.x, p.y, bayZ(k)}, {q.x, q.y, bayZ(k)}, {0, 0, 1}, bar);
         for (int k = 0; k < bays; ++k) { // braces, zig-zag
             const bool flip = (k + s) % 2 != 0;

@@ -52,8 +52,8 @@ namespace shapes {
 /// Raised spiral band round the y axis, `turns` times from the bottom to the top, standing out to radius
 /// 0.5 (a mixer drum's flight).
 [[nodiscard]] Mesh spiral(float turns = 2.5f, float band = 0.1f, int stepsPerTurn = 16);
-/// Square truss along z: four chords at the corners, zig-zag braces on every side with rungs at every other
-/// joint, `bays` bays
+/// Triangular truss along z: two chords below and one on top, zig-zag braces on every side with rungs at
+/// every other joint, `bays` bays
 /// (crane jibs and masts). Texture coordinates follow the length, so stripes run across the whole truss.
 [[nodiscard]] Mesh lattice(int bays = 4, float bar = 0.09f);
 } // namespace shapes
