@@ -1,5 +1,5 @@
 // Draw calls and main-thread CPU time per frame of a window run for every machine's sample scene and for
-// the start of levels 1 and 4 in the gameplay scene (the shared site and its dressing included), so that a
+// the start of levels 1 and 3 to 7 in the gameplay scene (the shared site and its dressing included), so that a
 // change to how the machines and the site look shows what it costs. Run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"`; DIGSITE_BENCH_ASSETS=DIR measures another copy of the assets
 // with the same binary (before/after a restyle).
@@ -65,7 +65,13 @@ MACHINE(concrete_mixer, "test/concrete_mixer");
 MACHINE(concrete_pump, "test/concrete_pump");
 MACHINE(grapple, "test/grapple");
 MACHINE(trailer, "test/trailer");
-BENCHMARK_CAPTURE(machineFrame, level1, "Gameplay", 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK_CAPTURE(machineFrame, level4, "Gameplay", 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+#define LEVEL(n) \
+    BENCHMARK_CAPTURE(machineFrame, level##n, "Gameplay", n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120)
+LEVEL(1);
+LEVEL(3);
+LEVEL(4);
+LEVEL(5);
+LEVEL(6);
+LEVEL(7);
 
 BENCHMARK_MAIN();
