@@ -22,7 +22,8 @@ inline double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-/// Opens a window without vsync, makes a runtime on the source assets (headless: update without drawing)
+/// Opens a window without vsync, makes a runtime on the source assets (or the folder DIGSITE_BENCH_ASSETS
+/// names, to compare two versions of the scene data with one binary; headless: update without drawing)
 /// with the window services, and calls body(runtime, window); skips the benchmark when any of it fails.
 template <class Body> void withWindowRuntime(benchmark::State& state, bool headless, Body&& body) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -39,7 +40,8 @@ template <class Body> void withWindowRuntime(benchmark::State& state, bool headl
             state.SkipWithError(opened.error.c_str());
         } else {
             RuntimeConfig config;
-            config.assetsDir = DIGSITE_SOURCE_ASSETS;
+            const char* other = std::getenv("DIGSITE_BENCH_ASSETS");
+            config.assetsDir = other && *other ? other : DIGSITE_SOURCE_ASSETS;
             config.headless = headless;
             Runtime rt(config);
             std::string error;

@@ -8,6 +8,11 @@ namespace dig {
 
 void AudioSource::created() { runtime().service<AudioSystem>().add(*this); }
 
+// A sound that belongs to a thing being shown (sand in the bucket, a pour) sounds each time it shows.
+void AudioSource::switchedOn() {
+    if (playOnStart && hasStarted()) play();
+}
+
 void AudioSource::started() {
     if (playOnStart) play();
 }

@@ -15,9 +15,10 @@ public:
     float volume = 1.0f;     ///< 0..1
     float pitch = 1.0f;      ///< playback speed factor
     bool spatial = false;    ///< heard from the object's position (else flat, like a click)
-    bool playOnStart = false;///< starts playing when first switched on
+    bool playOnStart = false;///< starts playing when switched on (the first time and every time after)
 
     void created() override;
+    void switchedOn() override;
     void started() override;
     void switchedOff() override;
     void destroying() override;

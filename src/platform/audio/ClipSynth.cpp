@@ -21,7 +21,13 @@ struct Sound {
     std::array<const char*, 5> keywords;
 };
 // Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
-constexpr std::array<Sound, 8> sounds = {{
+// The first sound with a matching keyword wins, so "CraneMotor" whirrs rather than rumbles.
+constexpr std::array<Sound, 13> sounds = {{
+    {"whirr", 1.0f, true, {"whirr", "crane", "winch", "slew", "hoist"}},
+    {"beep", 1.0f, true, {"beep", "reverse", "backup", nullptr, nullptr}},
+    {"scrape", 0.5f, false, {"scrape", "scoop", "grind", nullptr, nullptr}},
+    {"slosh", 0.6f, false, {"slosh", "plop", "gulp", nullptr, nullptr}},
+    {"oops", 0.9f, false, {"oops", "uhoh", "fail", "gameover", "lose"}},
     {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}},
     {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}},
     {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", nullptr}},
@@ -183,7 +189,87 @@ std::vector<float> knock(int n) {
     return out;
 }
 
+// An electric crane motor: a whine over gear teeth, whole cycles in a second so that it loops cleanly.
+std::vector<float> whirr(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(12);
+    LowPass hiss(2000.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float whine = 0.6f * std::sin(kTau * 330.0f * t) + 0.3f * std::sin(kTau * 660.0f * t) +
+                            0.15f * std::sin(kTau * 990.0f * t);
+        const float teeth = 0.75f + 0.25f * std::sin(kTau * 24.0f * t);
+        out[static_cast<size_t>(i)] = whine * teeth + 0.2f * hiss(noise.next());
+    }
+    return out;
+}
+
+// The reversing beeper: half a second of a soft round tone, half a second of quiet.
+std::vector<float> beep(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float on = std::clamp(std::min(t / 0.02f, (0.45f - t) / 0.03f), 0.0f, 1.0f);
+        out[static_cast<size_t>(i)] = on * (std::sin(kTau * 1000.0f * t) + 0.2f * std::sin(kTau * 2000.0f * t));
+    }
+    return out;
+}
+
+// Steel dragged through gravel: gritty noise with little catches, settling in pitch.
+std::vector<float> scrape(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(13), catches(14);
+    LowPass low(3200.0f), lower(700.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float grit = low(noise.next()) - lower(noise.next());
+        const float catchy = catches.next() > 0.97f ? 1.6f : 1.0f;
+        const float ring = 0.25f * std::sin(kTau * (900.0f - 500.0f * t) * t);
+        out[static_cast<size_t>(i)] = envelope(t, 0.03f, 0.5f) * (grit * catchy + ring);
+    }
+    return out;
+}
+
+// A bucket dipping into water: a wash that darkens as it falls, with two bubbles.
+std::vector<float> slosh(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(15);
+    LowPass wash(1500.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        wash.a = 1.0f - std::exp(-kTau * (1500.0f - 2000.0f * t) / kRate);
+        float bubbles = 0.0f;
+        for (float at : {0.12f, 0.3f}) {
+            const float bt = t - at;
+            if (bt > 0.0f) bubbles += std::sin(kTau * 500.0f * bt * (1.0f + 4.0f * bt)) * std::exp(-bt * 25.0f);
+        }
+        out[static_cast<size_t>(i)] = envelope(t, 0.01f, 0.6f) * wash(noise.next()) + 0.4f * bubbles;
+    }
+    return out;
+}
+
+// A kind "uh-oh" when something went wrong: two soft notes stepping down, the second one sagging.
+std::vector<float> oops(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    float phase = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const bool first = t < 0.32f;
+        const float nt = first ? t : t - 0.32f;
+        const float pitch = first ? 440.0f : 349.0f - 40.0f * nt;
+        phase += kTau * pitch / kRate;
+        const float env = first ? envelope(nt, 0.03f, 0.3f) : envelope(nt, 0.04f, 0.58f);
+        out[static_cast<size_t>(i)] = env * (std::sin(phase) + 0.25f * std::sin(2.0f * phase));
+    }
+    return out;
+}
+
 std::vector<float> render(std::string_view sound, int n) {
+    if (sound == "whirr") return whirr(n);
+    if (sound == "beep") return beep(n);
+    if (sound == "scrape") return scrape(n);
+    if (sound == "slosh") return slosh(n);
+    if (sound == "oops") return oops(n);
     if (sound == "engine") return engine(n);
     if (sound == "click") return click(n);
     if (sound == "sand") return sand(n);

@@ -5,6 +5,7 @@
 #include "platform/input/InputAxes.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace dig {
@@ -46,6 +47,7 @@ void HoldButton::pointerPressed(const PointerEvent& e) {
     if (!acceptsInput()) return;
     const bool was = held();
     pointers_.insert(e.pointerId);
+    if (!was) Canvas::playPressSound(*this);
     changed(was);
 }
 

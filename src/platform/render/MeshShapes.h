@@ -10,15 +10,20 @@ namespace dig {
 /// is 2 high), so the object's scale gives its size. They are kept low in corners (a software renderer
 /// shades every corner on the main thread, and a phone likes few too); round ones have a multiple of four
 /// segments so that they reach their box.
-enum class MeshShape { Box, Cylinder, Sphere, Capsule, Cone, Wedge, Plane };
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, Cone, Wedge, Plane, RoundedBox, Tyre, TrackLoop, Spiral, Lattice };
+/// Number of built-in shapes.
+inline constexpr int kShapeCount = static_cast<int>(MeshShape::Lattice) + 1;
 
-/// Shape by its scene-data name ("box", "cylinder", "sphere", "capsule", "cone", "wedge", "plane").
+/// Shape by its scene-data name ("box", "cylinder", "sphere", "capsule", "cone", "wedge", "plane",
+/// "roundedBox", "tyre", "trackLoop", "spiral", "lattice").
 [[nodiscard]] std::optional<MeshShape> shapeByName(std::string_view name);
 /// Scene-data name of a shape.
 [[nodiscard]] const char* shapeName(MeshShape shape);
 
 /// The shared mesh of a shape (made once per process, never changed).
 [[nodiscard]] MeshPtr shapeMesh(MeshShape shape);
+/// True when `mesh` is one of the shared built-in shape meshes.
+[[nodiscard]] bool isShapeMesh(const Mesh* mesh);
 
 namespace shapes {
 /// Axis-aligned unit cube, flat faces, one texture square per face.
@@ -35,6 +40,22 @@ namespace shapes {
 [[nodiscard]] Mesh wedge();
 /// Flat square 1 × 1 in the xz plane, facing +y.
 [[nodiscard]] Mesh plane();
+/// Unit cube with its edges and corners bevelled by `bevel` (toy cabs, hoods, huts); the bevels are shaded
+/// as if round.
+[[nodiscard]] Mesh roundedBox(float bevel = 0.12f);
+/// Tyre around the y axis: diameter 1, width 1, round shoulders and flat side walls (a hub disc goes on the
+/// outer wall).
+[[nodiscard]] Mesh tyre(int segments = 12);
+/// Crawler belt along z: flat top and bottom, ends rounded over `endLength` of the length; texture v runs
+/// once round the belt (so tread plates scroll round it), u across.
+[[nodiscard]] Mesh trackLoop(float endLength = 0.12f, int endSegments = 6);
+/// Raised spiral band round the y axis, `turns` times from the bottom to the top, standing out to radius
+/// 0.5 (a mixer drum's flight).
+[[nodiscard]] Mesh spiral(float turns = 2.5f, float band = 0.1f, int stepsPerTurn = 16);
+/// Triangular truss along z: two chords below and one on top, zig-zag braces on every side with rungs at
+/// every other joint, `bays` bays
+/// (crane jibs and masts). Texture coordinates follow the length, so stripes run across the whole truss.
+[[nodiscard]] Mesh lattice(int bays = 4, float bar = 0.09f);
 } // namespace shapes
 
 } // namespace dig

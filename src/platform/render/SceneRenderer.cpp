@@ -39,9 +39,7 @@ SkyLook lookOf(const Sky* s) {
 }
 
 bool isShape(const Mesh* m) {
-    for (int i = 0; i <= static_cast<int>(MeshShape::Plane); ++i)
-        if (shapeMesh(static_cast<MeshShape>(i)).get() == m) return true;
-    return false;
+    return isShapeMesh(m);
 }
 
 // A shadow does not show how round a shape is: round shapes cast from coarser copies with half the corners.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace dig {
@@ -17,6 +18,7 @@ bool Button::acceptsInput() const {
 void Button::pointerPressed(const PointerEvent&) {
     if (!acceptsInput()) return;
     held_ = true;
+    Canvas::playPressSound(*this);
     onPointerDown.invoke(runtime().log());
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace dig {
@@ -12,9 +14,19 @@ public:
     static constexpr float kReferenceHeight = 720.0f;
 
     int sortOrder = 0;
+    /// Clip every button and hold button under this canvas plays when a finger lands on it, through the
+    /// AudioSource on the canvas's object ("" for silence).
+    std::string pressSound;
 
     /// Makes sure pointers reach the interface.
     void created() override;
+
+    /// Plays `pressSound` for a press on `pressed` (an element of some canvas; the nearest canvas above it
+    /// decides). Nothing when that canvas has no press sound; one log line when it has no AudioSource.
+    static void playPressSound(const Component& pressed);
+
+private:
+    bool reported_ = false;
 };
 
 } // namespace dig

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ClipSynthTest,
                          ::testing::Values(SoundCase{"engine", 1.0f, true}, SoundCase{"click", 0.08f, false},
                                            SoundCase{"sand", 2.0f, true}, SoundCase{"water", 2.0f, true},
                                            SoundCase{"crash", 0.9f, false}, SoundCase{"cheer", 2.4f, false},
-                                           SoundCase{"rain", 3.0f, true}, SoundCase{"knock", 0.22f, false}),
+                                           SoundCase{"rain", 3.0f, true}, SoundCase{"knock", 0.22f, false},
+                                           SoundCase{"whirr", 1.0f, true}, SoundCase{"beep", 1.0f, true},
+                                           SoundCase{"scrape", 0.5f, false}, SoundCase{"slosh", 0.6f, false},
+                                           SoundCase{"oops", 0.9f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The engine rumble repeats whole cycles, so the loop point is smooth.
@@ -70,6 +73,8 @@ TEST(ClipSynth, SceneClipNamesFindTheirSound) {
         {"BtnClickClip", "click"},   {"buttonClick", "click"},       {"DiggerEngine", "engine"},
         {"sandPour", "sand"},        {"waterSplash", "water"},       {"levelCompletSound", "cheer"},
         {"wallCrash", "crash"},      {"Rain", "rain"},               {"brickKnock", "knock"},
+        {"CraneMotor", "whirr"},     {"truckEngine", "engine"},      {"reverseBeep", "beep"},
+        {"bucketScrape", "scrape"},  {"waterSlosh", "slosh"},        {"gameOverOops", "oops"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ClipSynth::soundFor(c.clip).has_value()) << c.clip;

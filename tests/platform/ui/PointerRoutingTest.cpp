@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/data/Reflect.h"
+#include "platform/input/HoldButton.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -194,6 +196,32 @@ TEST_F(Screen, ARowDraggedByAButtonOnItSlidesAndSettlesOnAStep) {
     EXPECT_FLOAT_EQ(slide.offset(), -900.0f);
     slide.slideRight();
     EXPECT_FLOAT_EQ(slide.offset(), -600.0f);
+}
+
+// Every press on a button or a hold button of the canvas clicks once, through the canvas's source; a second
+// finger on a hold button already held, a switched-off button and a canvas without a sound stay quiet.
+TEST_F(Screen, PressesOnButtonsAndHoldButtonsClickThroughTheCanvas) {
+    auto& source = canvas->addComponent<AudioSource>();
+    canvas->getComponent<Canvas>()->pressSound = "click";
+    element("Play", {300, 300}, {100, 100}).addComponent<Button>();
+    element("Lift", {700, 300}, {100, 100}).addComponent<HoldButton>();
+    GameObject& off = element("Off", {1000, 300}, {100, 100});
+    off.addComponent<Button>().interactable = false;
+    pointers().down(1, screen(300, 300));
+    pointers().up(1, screen(300, 300));
+    EXPECT_EQ(source.takeOneShots(), (Lines{"click"}));
+    pointers().down(1, screen(700, 300));
+    pointers().down(2, screen(705, 300));
+    EXPECT_EQ(source.takeOneShots(), (Lines{"click"})) << "one click while the hold lasts";
+    pointers().up(1, screen(700, 300));
+    pointers().up(2, screen(705, 300));
+    pointers().down(3, screen(1000, 300));
+    pointers().up(3, screen(1000, 300));
+    EXPECT_TRUE(source.takeOneShots().empty());
+    canvas->getComponent<Canvas>()->pressSound.clear();
+    pointers().down(1, screen(300, 300));
+    pointers().up(1, screen(300, 300));
+    EXPECT_TRUE(source.takeOneShots().empty());
 }
 
 } // namespace
