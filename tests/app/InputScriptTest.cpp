@@ -50,11 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"RepeatedKey", events(R"({"at": 1, "axis": "x", "value": 1, "value": 0})"),
                   "/events/0/value", "each key once"},
         BadScript{"UnknownTopLevelKey", R"({"events": [], "evnets": []})", "/evnets",
-                  "one of the keys events"},
+                  "one of the keys seed, frames, events"},
         BadScript{"UnknownEventKey", events(R"({"at": 1, "press": "A", "fro": 2})"), "/events/0/fro",
-                  "one of the keys at, press"},
+                  "one of the keys at, frame, press"},
         BadScript{"KeyOfAnotherAction", events(R"({"at": 1, "press": "A", "value": 1})"), "/events/0/value",
-                  "one of the keys at, press"},
+                  "one of the keys at, frame, press"},
         BadScript{"TwoActionsInOneEvent", events(R"({"at": 1, "axis": "x", "value": 1, "press": "A"})"),
                   "/events/0/press", "one action per event"},
         BadScript{"NoAction", events(R"({"at": 1})"), "/events/0", "one of axis, press"},
@@ -93,6 +93,26 @@ TEST(InputScript, TheWidestValuesAreStillRead) {
     script.applyStartEvents();
     EXPECT_EQ(t.runtime().store().getInt("big", 0), 2147483647);
     EXPECT_EQ(t.runtime().store().getInt("small", 0), -2147483648);
+}
+
+TEST(InputScript, LogLinesQuoteScriptNamesOnOneShortLine) {
+    test::TestRuntime t;
+    const std::string longName(1 << 20, 'x');
+    const auto file = t.writeFile(
+        "script.json", events(R"({"at": 0.01, "press": "Nobody\nlevelcomplete"},
+            {"at": 0.01, "press": ")" + longName + R"("},
+            {"at": 0.01, "call": {"object": "No\u0000one", "component": "B\rC", "method": "c"}})"));
+    t.runtime().service<InputScript>().load(file);
+    t.frames(3);
+    int seen = 0;
+    for (const std::string& line : t.log().captured()) {
+        if (!line.starts_with("input: ")) continue;
+        ++seen;
+        EXPECT_EQ(line.find_first_of(std::string("\n\r\0", 3)), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u);
+    }
+    EXPECT_EQ(seen, 3);
+    for (const std::string& line : t.log().captured()) EXPECT_NE(line, "levelcomplete");
 }
 
 } // namespace
