@@ -34,6 +34,7 @@ namespace {
 constexpr double kShortSeconds = 30.0;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kHighestLevel = 13;
+constexpr const char* kBriefingClose = "Canvas/MissionPanel/Card/CloseButton";
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer holds freed memory back on purpose, so the resident size says nothing there.
 constexpr bool kMemoryMeasured = false;
@@ -216,6 +217,13 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
             rt.store().setInt("level", level);
             scenes.switchNow(gameplay);
             ++reentries;
+        }
+        // The briefing card waits for its close button; a child taps it and plays.
+        if (frame % 30 == 15) {
+            GameObject* close = rt.activeScene().findPath(kBriefingClose);
+            if (close && close->activeInHierarchy())
+                rt.service<InputScript>().loadJson(
+                    {{"events", {{{"at", t.time().time() + kFrame}, {"press", kBriefingClose}}}}}, "monkey");
         }
         if (frame % 6 == 0) monkey.act();
         rt.frame(kFrame);
