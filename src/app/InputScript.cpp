@@ -198,8 +198,9 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
     if (!frames.empty())
         for (const Event& ev : events)
             if (ev.frame < 0) throw LoadError(fileName, "/events", "a \"frame\" in every event of a recording");
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.frame >= 0 && b.frame >= 0 ? a.frame < b.frame : a.at < b.at;
+    const bool byFrame = !frames.empty();
+    std::stable_sort(events.begin(), events.end(), [byFrame](const Event& a, const Event& b) {
+        return byFrame ? a.frame < b.frame : a.at < b.at;
     });
     events_ = std::move(events);
     frames_ = std::move(frames);

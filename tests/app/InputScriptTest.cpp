@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/InputScript.h"
+#include "platform/input/InputAxes.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TestRuntime.h"
@@ -113,6 +115,42 @@ TEST(InputScript, LogLinesQuoteScriptNamesOnOneShortLine) {
     }
     EXPECT_EQ(seen, 3);
     for (const std::string& line : t.log().captured()) EXPECT_NE(line, "levelcomplete");
+}
+
+TEST(InputScript, ARecordingReplaysEachInputInItsFrameEvenWhileGameTimeStandsStill) {
+    constexpr float dt = 1.0f / 60.0f;
+    const auto play = [&](test::TestRuntime& t, bool record, std::vector<float>& axisAfterFrame) {
+        auto& script = t.runtime().service<InputScript>();
+        auto& axes = t.runtime().service<InputAxes>();
+        for (int frame = 0; frame < 7; ++frame) {
+            if (frame == 2) t.time().setTimeScale(0.0f); // a pause: game time holds still from here
+            // The player's input as the window gives it: applied and kept for the recording.
+            const auto give = [&](float v) {
+                axes.setAxis("x", v);
+                script.recordInput({{"axis", "x"}, {"value", v}});
+            };
+            if (record && frame == 4) give(0.5f);
+            if (record && frame == 5) give(-1.0f);
+            t.runtime().frame(dt);
+            if (record) script.recordFrame(dt);
+            axisAfterFrame.push_back(axes.axis("x"));
+        }
+    };
+    test::TestRuntime original;
+    original.runtime().service<InputScript>().startRecording(42);
+    std::vector<float> played;
+    play(original, true, played);
+    const nlohmann::json recording = original.runtime().service<InputScript>().recordingScript();
+    EXPECT_EQ(recording["seed"], 42);
+    EXPECT_EQ(recording["frames"].size(), 7u);
+
+    test::TestRuntime replay;
+    replay.runtime().service<InputScript>().loadJson(recording, "recording.json");
+    EXPECT_EQ(replay.runtime().service<InputScript>().frames().size(), 7u);
+    std::vector<float> replayed;
+    play(replay, false, replayed);
+    EXPECT_EQ(played, (std::vector<float>{0, 0, 0, 0, 0.5f, -1, -1}));
+    EXPECT_EQ(replayed, played);
 }
 
 } // namespace
