@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes found as the store's file. Opening never crashes; a damaged file is moved
 // aside; and what the run then writes and flushes is read back by the next run, so no progress is lost.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     dig::Log log;
+    log.capture(true);
     bool persistent = false;
     {
         dig::KeyValueStore store(file, log);
@@ -46,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!persistent) return 0;
     dig::KeyValueStore again(file, log);
-    if (again.getInt("levelUnlock", 0) != 7 || again.hasKey("ImageName")) std::abort(); // progress was lost
+    if (again.getInt("levelUnlock", 0) != 7 || again.hasKey("ImageName")) { // progress was lost
+        for (const std::string& line : log.captured()) std::fprintf(stderr, "store: %s\n", line.c_str());
+        std::fprintf(stderr, "levelUnlock %d, ImageName %s\n", again.getInt("levelUnlock", 0),
+                     again.hasKey("ImageName") ? "still there" : "gone");
+        std::abort();
+    }
     return 0;
 }

@@ -270,6 +270,7 @@ bool KeyValueStore::commitPending(std::string& error) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
+    if (ok) ok = writesLanded(error);
     if (ok) ok = execute("COMMIT", error);
     // A failed COMMIT may leave the transaction open (busy) or SQLite may have rolled it back already.
     if (!ok && !sqlite3_get_autocommit(db_)) {
@@ -277,6 +278,35 @@ bool KeyValueStore::commitPending(std::string& error) {
         (void)execute("ROLLBACK", ignored);
     }
     return ok;
+}
+
+bool KeyValueStore::writesLanded(std::string& error) {
+    // A key index that no longer matches its table passes the open-time check and takes writes without an
+    // error, sending them to the wrong rows: read the table itself back before committing.
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    std::map<std::string, int, std::less<>> found;
+    bool twice = false;
+    while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(select, 0);
+        if (!key) continue;
+        twice |= !found.emplace(reinterpret_cast<const char*>(key), sqlite3_column_int(select, 1)).second;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        failedCode_ = rc;
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool landed = !twice;
+    for (const auto& [key, value] : pending_) {
+        const auto it = found.find(key);
+        landed = landed && (value ? it != found.end() && it->second == *value : it == found.end());
+    }
+    if (landed) return true;
+    failedCode_ = SQLITE_CORRUPT;
+    error = "its key index does not match its table";
+    return false;
 }
 
 void KeyValueStore::startOverWithHeldValues(const std::string& why) {
