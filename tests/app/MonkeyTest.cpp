@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -46,6 +47,12 @@ double soakSeconds() {
     const char* s = std::getenv("DIGSITE_SOAK_SECONDS");
     const double v = s ? std::atof(s) : 0.0;
     return v > 0.0 ? v : kShortSeconds;
+}
+
+// DIGSITE_SOAK_SEED plays other random games than the CI's.
+unsigned soakSeed() {
+    const char* s = std::getenv("DIGSITE_SOAK_SEED");
+    return s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 0u;
 }
 
 long residentKiB() {
@@ -206,9 +213,12 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
     ASSERT_GE(gameplay, 0);
     scenes.switchNow(gameplay);
 
-    Monkey monkey(t, 7u * static_cast<unsigned>(level));
+    Monkey monkey(t, 7u * static_cast<unsigned>(level) + 1000u * soakSeed());
     const double seconds = soakSeconds();
     long settled = 0, highest = 0;
+    // How far the machines went: a monkey that never moves one soaks nothing.
+    std::map<std::string, glm::vec3> startOf;
+    float farthest = 0.0f;
     int reentries = 0;
     for (int frame = 0; t.time().time() < seconds; ++frame) {
         // A press may leave the level (home, next, replay); the monkey goes back into it.
@@ -234,6 +244,14 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
                                          << " has a pose that is not finite at " << t.time().time() << " s";
             }
         }
+        if (frame % 30 == 0) {
+            for (Component* c : rt.allComponents()) {
+                if (c->typeInfo().name != "VehicleController" || !c->activeAndEnabled()) continue;
+                const glm::vec3 p = c->object().transform().position();
+                const auto [it, fresh] = startOf.emplace(c->object().path(), p);
+                if (!fresh) farthest = std::max(farthest, glm::length(p - it->second));
+            }
+        }
         // Memory after the first tenth of the run (scene loaded, caches filled) is the base line.
         if (settled == 0 && t.time().time() >= seconds * 0.1) settled = residentKiB();
         highest = std::max(highest, residentKiB());
@@ -252,9 +270,8 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
     if (std::getenv("DIGSITE_SOAK_LOG"))
         for (const std::string& line : t.log().captured())
             std::printf("%s\n", line.c_str());
-    std::printf("level %d: %.1f s of game time (%.1f s unscaled), scene %s, %zu objects, %d re-entries\n",
-                level, t.time().time(), t.time().unscaledTime(), scenes.activeName().c_str(),
-                rt.activeScene().objectCount(), reentries);
+    std::printf("level %d: %.0f s of game time, %d re-entries, a machine went %.1f m at most\n", level,
+                t.time().time(), reentries, static_cast<double>(farthest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, MonkeyPlays, ::testing::Range(1, kHighestLevel + 1),
