@@ -15,7 +15,7 @@ DIG_REGISTER_TYPE(FreeLookRig, t) {
     t.field("followTarget", &FreeLookRig::followTarget);
     t.field("distance", &FreeLookRig::distance, {0.1, 1000});
     t.field("lookHeight", &FreeLookRig::lookHeight, {-1000, 1000});
-    t.field("yaw", &FreeLookRig::yaw, {-3600, 3600});
+    t.field("yaw", &FreeLookRig::yaw, {-1e6, 1e6});
     t.field("pitch", &FreeLookRig::pitch, {-90, 90});
     t.field("minPitch", &FreeLookRig::minPitch, {-90, 90});
     t.field("maxPitch", &FreeLookRig::maxPitch, {-90, 90});

@@ -225,8 +225,8 @@ DIG_REGISTER_TYPE(RigidBody, t) {
     t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
     t.property("constraints", &RigidBody::constraints, &RigidBody::setConstraints);
     t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass, {-1000, 1000});
-    t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity, {-1000, 1000});
-    t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity, {-1000, 1000});
+    t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity, {-100000, 100000});
+    t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity, {-100000, 100000});
 }
 
 } // namespace dig
