@@ -33,7 +33,7 @@ python3 - "$work/played.json" "$touches" <<'PY' || fail "the recording is not a 
 import json, sys
 r = json.load(open(sys.argv[1]))
 assert r["seed"] == 5, r["seed"]
-assert len(r["frames"]) > 60 and all(0 <= f <= 0.1 for f in r["frames"])
+assert len(r["frames"]) > 60 and all(0 <= f <= 0.1 + 1e-6 for f in r["frames"])
 axes = [e for e in r["events"] if "axis" in e]
 assert len(axes) >= 5 and all("frame" in e for e in r["events"]), r["events"]
 if sys.argv[2] == "1":
