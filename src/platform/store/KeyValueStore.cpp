@@ -6,6 +6,7 @@
 #include <climits>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace dig {
@@ -50,6 +51,13 @@ bool damagedOnWrite(int rc) {
     default:
         return false;
     }
+}
+
+// A file SQLite will only read although we may write it: its header asks for a newer writer (or is damaged
+// there). Kept, every save would fail the same way for ever; it is handled like a damaged file instead.
+bool readOnlyByFormat(int rc, const std::filesystem::path& file) {
+    return rc == SQLITE_READONLY && ::access(file.c_str(), W_OK) == 0 &&
+           ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) == 0;
 }
 
 bool pathTaken(const std::filesystem::path& p) {
@@ -173,7 +181,7 @@ void KeyValueStore::flush() {
         ++flushCount_;
         return;
     }
-    if (damagedOnWrite(failedCode_)) {
+    if (damagedOnWrite(failedCode_) || readOnlyByFormat(failedCode_, file_)) {
         startOverWithHeldValues(error);
         return;
     }

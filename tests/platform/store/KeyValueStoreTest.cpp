@@ -288,6 +288,31 @@ TEST_F(KeyValueStoreTest, WritesThatAKeyIndexSendsAstrayAreCaughtAndSavedInAFres
     EXPECT_EQ(log_.captured().size(), 1u);
 }
 
+// Found by the store fuzzer: a file whose header asks for a newer writer (byte 18) is read but never
+// written; every save failed with "will try again" and no progress was ever saved again.
+TEST_F(KeyValueStoreTest, AFileOnlyANewerWriterMayWriteIsMovedAsideAtTheFirstSaveWithItsValuesKept) {
+    {
+        KeyValueStore store(file_, log_);
+        store.setInt("agreed", 1);
+        store.setInt("level", 2);
+    }
+    writeBytes(file_, std::string(1, '\x03'), 18);
+    {
+        KeyValueStore store(file_, log_);
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.getInt("level", 0), 2);
+        store.setInt("level", 3);
+        store.flush();
+        EXPECT_FALSE(store.hasPendingChanges());
+        ASSERT_EQ(log_.captured().size(), 1u);
+        EXPECT_NE(log_.captured()[0].find("moved it to"), std::string::npos) << log_.captured()[0];
+    }
+    KeyValueStore next(file_, log_);
+    EXPECT_EQ(next.getInt("level", 0), 3);
+    EXPECT_EQ(next.getInt("agreed", 0), 1);
+    EXPECT_EQ(log_.captured().size(), 1u);
+}
+
 TEST_F(KeyValueStoreTest, DirectoryInTheWayRunsFromMemoryAndIsLeftAlone) {
     fs::create_directories(file_ / "inside");
     {
