@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/InputScript.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cmath>
@@ -78,7 +80,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--log", out.log, "also write the log to this file");
     app.add_flag("--log-times", out.logTimes, "prefix each log line with the game time");
     app.add_option("--dump-state", out.dumpState, "write every object's state as JSON at the end");
-    app.add_option("--seed", out.seed, "random seed");
+    auto* seed = app.add_option("--seed", out.seed, "random seed");
+    app.add_option_function<std::string>(
+        "--record",
+        [&out](const std::string& text) {
+            // Like a screenshot: only into a folder that exists.
+            const std::filesystem::path file(text);
+            std::error_code ec;
+            if (file.filename().empty() ||
+                !std::filesystem::is_directory(file.has_parent_path() ? file.parent_path() : ".", ec) ||
+                std::filesystem::is_directory(file, ec))
+                throw CLI::ValidationError("--record", fmt::format("{} is not a file in a folder that exists", text));
+            out.record = file;
+        },
+        "FILE: write what the player does as an input script that replays the run (with --headless --input)");
     app.add_flag("--ad-placeholders", out.adPlaceholders, "draw labelled boxes where advertising would go");
     app.add_option_function<std::string>(
            "--window-size",
@@ -124,6 +139,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         // Help is a success; every refused command line leaves with the same status as refused data.
         return code == 0 ? 0 : 2;
     }
+    // A recording replays with the seed it was made with, unless the command line names another.
+    if (seed->count() == 0 && !out.input.empty())
+        if (const auto recorded = InputScript::recordedSeed(out.input)) out.seed = *recorded;
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ struct CommandLine {
     std::filesystem::path log;
     bool logTimes = false;
     std::filesystem::path dumpState;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1; ///< --seed, else the seed a recording given as --input names, else 1
+    std::filesystem::path record; ///< --record: what the player does is written here as an input script
     std::vector<std::pair<double, std::filesystem::path>> screenshots;
     bool adPlaceholders = false;
     int windowWidth = 1280; ///< window size in screen points (--window-size WxH)

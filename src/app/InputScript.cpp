@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/data/QuotedText.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/SceneLoader.h"
@@ -32,13 +33,17 @@ constexpr std::array<const char*, 8> kActions = {"axis",    "press", "hold", "re
                                                  "pointer", "key",   "call", "store"};
 
 // The keys an event of each action may hold.
+// "frame" (a recording's frame number) may stand beside "at" in any of them.
 std::vector<std::string_view> keysOf(const std::string& action) {
-    if (action == "axis") return {"at", "axis", "value"};
-    if (action == "hold") return {"at", "hold", "for"};
-    if (action == "pointer") return {"at", "pointer", "x", "y", "id"};
-    if (action == "key") return {"at", "key", "name"};
-    return {"at", action};
+    if (action == "axis") return {"at", "frame", "axis", "value"};
+    if (action == "hold") return {"at", "frame", "hold", "for"};
+    if (action == "pointer") return {"at", "frame", "pointer", "x", "y", "id"};
+    if (action == "key") return {"at", "frame", "key", "name"};
+    return {"at", "frame", action};
 }
+
+// Longest recording: a day of frames at the shortest frame time.
+constexpr size_t kMostFrames = 86'400'000;
 
 void onlyKeys(const nlohmann::json& object, const std::string& at,
               const std::vector<std::string_view>& allowed, const std::string& fileName) {
@@ -92,7 +97,21 @@ void InputScript::load(const std::filesystem::path& file) {
 void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName) {
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         throw LoadError(fileName, "", "an object with an \"events\" array");
-    onlyKeys(j, "", {"events"}, fileName);
+    onlyKeys(j, "", {"seed", "frames", "events"}, fileName);
+    if (j.contains("seed") && !(j["seed"].is_number_unsigned()))
+        throw LoadError(fileName, "/seed", "a random seed (an integer from 0)");
+    std::vector<float> frames;
+    if (j.contains("frames")) {
+        const auto& f = j["frames"];
+        if (!f.is_array() || f.size() > kMostFrames)
+            throw LoadError(fileName, "/frames", "an array of frame times in seconds");
+        frames.reserve(f.size());
+        for (size_t i = 0; i < f.size(); ++i) {
+            if (!isNumberIn(f[i], 0.0, 1.0))
+                throw LoadError(fileName, "/frames/" + std::to_string(i), "a frame time in seconds (0 to 1)");
+            frames.push_back(f[i].get<float>());
+        }
+    }
     const auto& list = j["events"];
     std::vector<Event> events;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -106,6 +125,10 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
              "a time in seconds (a number from 0 to 1e9)");
         Event ev;
         ev.at = e["at"].get<double>();
+        if (e.contains("frame")) {
+            need(isInt(e["frame"]) && e["frame"].get<int>() >= 0, "frame", "a frame number (an integer from 0)");
+            ev.frame = e["frame"].get<int>();
+        }
         const char* action = nullptr;
         for (const char* name : kActions) {
             if (!e.contains(name)) continue;
@@ -129,6 +152,7 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
                 need(isNumberIn(e["for"], 0.0, kLatestTime), "for", "seconds (a number from 0 to 1e9)");
                 Event up;
                 up.at = ev.at + e["for"].get<double>();
+                up.frame = -1;
                 up.action = "release";
                 up.name = ev.name;
                 events.push_back(up);
@@ -169,25 +193,72 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
         }
         events.push_back(ev);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+    // A recording replays frame by frame: its events keep the frames they came in, whatever the clock did
+    // (a pause holds game time still for many frames).
+    if (!frames.empty())
+        for (const Event& ev : events)
+            if (ev.frame < 0) throw LoadError(fileName, "/events", "a \"frame\" in every event of a recording");
+    const bool byFrame = !frames.empty();
+    std::stable_sort(events.begin(), events.end(), [byFrame](const Event& a, const Event& b) {
+        return byFrame ? a.frame < b.frame : a.at < b.at;
+    });
     events_ = std::move(events);
+    frames_ = std::move(frames);
     next_ = 0;
 }
 
+std::optional<std::uint64_t> InputScript::recordedSeed(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("seed") || !j["seed"].is_number_unsigned()) return std::nullopt;
+    return j["seed"].get<std::uint64_t>();
+}
+
+void InputScript::startRecording(std::uint64_t seed) {
+    recording_ = true;
+    recordedSeed_ = seed;
+}
+
+void InputScript::recordFrame(float seconds) {
+    if (recording_) recordedFrames_.push_back(seconds);
+}
+
+void InputScript::recordInput(nlohmann::json event) {
+    if (!recording_) return;
+    event["at"] = runtime().time().time();
+    event["frame"] = frame_;
+    recordedEvents_.push_back(std::move(event));
+}
+
+nlohmann::json InputScript::recordingScript() const {
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& e : recordedEvents_) events.push_back(e);
+    nlohmann::json frames = nlohmann::json::array();
+    for (const float f : recordedFrames_) frames.push_back(f);
+    return {{"seed", recordedSeed_}, {"frames", std::move(frames)}, {"events", std::move(events)}};
+}
+
 void InputScript::applyStartEvents() {
-    for (size_t i = next_; i < events_.size() && events_[i].at <= kSameTime; ++i) {
+    for (size_t i = next_; i < events_.size() && events_[i].at <= kSameTime && events_[i].frame <= 0; ++i) {
         if (events_[i].action != "store") continue;
         apply(events_[i]);
         events_[i].applied = true;
     }
 }
 
+bool InputScript::due(const Event& e, double now) const {
+    return e.frame >= 0 && !frames_.empty() ? e.frame <= frame_ : e.at <= now + kSameTime;
+}
+
 void InputScript::sampleInput() {
     const double now = runtime().time().time();
-    while (next_ < events_.size() && events_[next_].at <= now + kSameTime) {
+    while (next_ < events_.size() && due(events_[next_], now)) {
         const Event& e = events_[next_++];
         if (!e.applied) apply(e);
     }
+    ++frame_;
 }
 
 void InputScript::deliverPointer(GameObject& target, const std::string& phase) {
@@ -205,16 +276,31 @@ void InputScript::deliverPointer(GameObject& target, const std::string& phase) {
     }
 }
 
+namespace {
+// Script text in a log line: one line, control characters escaped, a long name cut.
+std::string shown(std::string_view text) { return printableText(text, kQuotedTextLength); }
+} // namespace
+
+nlohmann::json InputScript::toJson(const Event& e) {
+    if (e.action == "axis") return {{"axis", e.name}, {"value", e.value}};
+    if (e.action == "pointer") return {{"pointer", e.phase}, {"x", e.point.x}, {"y", e.point.y}, {"id", e.id}};
+    if (e.action == "key") return {{"key", e.phase}, {"name", e.name}};
+    if (e.action == "call") return {{"call", e.call}};
+    if (e.action == "store") return {{"store", {{"key", e.name}, {"value", e.id}}}};
+    return {{e.action, e.name}};
+}
+
 void InputScript::apply(const Event& e) {
     Runtime& rt = runtime();
     Log& log = rt.log();
+    recordInput(toJson(e));
     if (e.action == "axis") {
         rt.service<InputAxes>().setAxis(e.name, e.value);
     } else if (e.action == "press" || e.action == "hold" || e.action == "release") {
         GameObject* target = rt.activeScene().findPath(e.name);
         if (!target) target = rt.persistentScene().findPath(e.name);
         if (!target || !target->activeInHierarchy()) {
-            log.write("input: no active object at " + e.name);
+            log.write("input: no active object at " + shown(e.name));
             return;
         }
         if (e.action != "release") deliverPointer(*target, "down");
@@ -239,8 +325,8 @@ void InputScript::apply(const Event& e) {
         Component* c = target ? target->getComponentByTypeName(e.call["component"].get<std::string>()) : nullptr;
         const MethodInfo* m = c ? c->typeInfo().method(e.call["method"].get<std::string>()) : nullptr;
         if (!m) {
-            log.write("input: cannot call " + path + " " + e.call["component"].get<std::string>() + "." +
-                      e.call["method"].get<std::string>());
+            log.write("input: cannot call " + shown(path) + " " + shown(e.call["component"].get<std::string>()) +
+                      "." + shown(e.call["method"].get<std::string>()));
             return;
         }
         const Value arg = e.call.contains("arg") ? valueOf(e.call["arg"], rt) : Value{};

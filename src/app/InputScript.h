@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace dig {
 ///   "key": "down"|"up", "name": key name      a keyboard key
 ///   "call": {"object", "component", "method", "arg"}   a registered method by name
 ///   "store": {"key": name, "value": int}      set a key of the key-value store
+/// A recording (--record) also holds "seed" (the run's random seed) and "frames" (every frame's time in
+/// seconds); each of its events carries "frame", the frame it came in, and is replayed in that frame.
 class InputScript : public Service {
 public:
     explicit InputScript(Runtime& runtime) : Service(runtime) {}
@@ -37,6 +41,22 @@ public:
     /// Applies every event whose time has come (frame step 2).
     void sampleInput() override;
 
+    /// The frame times of a recording (empty for a script written by hand).
+    [[nodiscard]] const std::vector<float>& frames() const { return frames_; }
+    /// The seed a recording names, read without loading it (nullopt when it names none or cannot be read).
+    [[nodiscard]] static std::optional<std::uint64_t> recordedSeed(const std::filesystem::path& file);
+
+    /// Keeps every input from now on: the events this script applies and those of the window (recordInput).
+    void startRecording(std::uint64_t seed);
+    [[nodiscard]] bool recording() const { return recording_; }
+    /// One frame of the run, with the time it was stepped by.
+    void recordFrame(float seconds);
+    [[nodiscard]] size_t recordedFrameCount() const { return recordedFrames_.size(); }
+    /// One input the player gave, as a script event without its time ("at" and "frame" are added).
+    void recordInput(nlohmann::json event);
+    /// What was recorded, as an input script that replays it.
+    [[nodiscard]] nlohmann::json recordingScript() const;
+
 private:
     struct Event {
         double at = 0.0;
@@ -48,12 +68,22 @@ private:
         int id = 0;
         nlohmann::json call;
         bool applied = false; // a start event, already applied before the first scene
+        int frame = -1;       // the frame a recorded event came in
     };
     void apply(const Event& e);
+    [[nodiscard]] bool due(const Event& e, double now) const;
+    [[nodiscard]] static nlohmann::json toJson(const Event& e);
     void deliverPointer(GameObject& target, const std::string& phase);
 
     std::vector<Event> events_;
     size_t next_ = 0;
+    std::vector<float> frames_;
+    int frame_ = 0; // frames sampled so far
+
+    bool recording_ = false;
+    std::uint64_t recordedSeed_ = 0;
+    std::vector<float> recordedFrames_;
+    std::vector<nlohmann::json> recordedEvents_;
 };
 
 } // namespace dig

@@ -1,9 +1,12 @@
 #include "app/RunSetup.h"
 
 #include <cstdio>
+#include <fstream>
+#include <system_error>
 
 #include "app/InputScript.h"
 #include "platform/input/KeyboardMap.h"
+#include "platform/data/AssetFile.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/services/AdService.h"
 
@@ -27,7 +30,9 @@ bool playsSampleScene(const CommandLine& cmd) {
     try {
         for (const auto& e : SceneManager::readBuildOrder(cmd.assets)) {
             if (e.name != cmd.scene) continue;
-            const auto rel = e.file.lexically_relative(cmd.assets / "scenes").generic_string();
+            std::error_code ec;
+            const auto scenes = std::filesystem::weakly_canonical(cmd.assets / "scenes", ec);
+            const auto rel = e.file.lexically_relative(scenes).generic_string();
             return rel.starts_with(kSampleSceneFolder);
         }
     } catch (const LoadError&) {
@@ -73,14 +78,49 @@ int startFirstScene(Runtime& rt, const CommandLine& cmd) {
     return 0;
 }
 
+void startRecording(Runtime& rt, const CommandLine& cmd) {
+    if (cmd.record.empty()) return;
+    rt.service<InputScript>().startRecording(cmd.seed);
+}
+
+bool recordFrame(Runtime& rt, const CommandLine& cmd, float seconds) {
+    if (cmd.record.empty()) return true;
+    auto& script = rt.service<InputScript>();
+    script.recordFrame(seconds);
+    // Every ten seconds at sixty frames a second.
+    constexpr size_t kFramesBetweenWrites = 600;
+    if (script.recordedFrameCount() % kFramesBetweenWrites != 0) return true;
+    return saveRecording(rt, cmd);
+}
+
+bool saveRecording(Runtime& rt, const CommandLine& cmd) {
+    if (cmd.record.empty()) return true;
+    // Written beside and renamed over, so the file always holds a whole recording.
+    const std::filesystem::path part = cmd.record.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << rt.service<InputScript>().recordingScript().dump() << '\n';
+        if (!out.flush()) {
+            std::fprintf(stderr, "digsite: cannot write the recording %s\n", cmd.record.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, cmd.record, ec);
+    if (ec) {
+        std::fprintf(stderr, "digsite: cannot write the recording %s\n", cmd.record.c_str());
+        return false;
+    }
+    return true;
+}
+
 int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name) {
-    // Only files inside the scenes folder: a name from the command line never reaches elsewhere.
-    const std::filesystem::path rel = std::filesystem::path(name + ".json").lexically_normal();
-    if (rel.is_absolute() || rel.string().starts_with("..")) return -1;
-    const std::filesystem::path file = assets / "scenes" / rel;
-    if (!std::filesystem::exists(file)) return -1;
+    // Only regular files inside the scenes folder, wherever links lead: a name from the command line never
+    // reaches elsewhere.
+    const AssetFile file = resolveAssetFile(assets / "scenes", name + ".json");
+    if (!file) return -1;
     auto entries = scenes.buildOrder();
-    entries.push_back({name, file});
+    entries.push_back({name, file.path});
     scenes.setBuildOrder(std::move(entries));
     return scenes.sceneCount() - 1;
 }

@@ -23,6 +23,13 @@ inline constexpr std::string_view kSampleSceneFolder = "test/";
 /// Reads the build order and switches to the first scene, or to --scene (a scene of the build order, or a
 /// scene file such as "test/excavator" for scenes/test/excavator.json). Returns 0, or 2 with a message.
 [[nodiscard]] int startFirstScene(Runtime& runtime, const CommandLine& cmd);
+/// With --record, starts keeping every input and frame of the run (after applyRunOptions).
+void startRecording(Runtime& runtime, const CommandLine& cmd);
+/// With --record, one frame of `seconds` was stepped; now and then the recording so far is written, so a
+/// run that ends badly still leaves it. Returns false, with a message, when the file cannot be written.
+[[nodiscard]] bool recordFrame(Runtime& runtime, const CommandLine& cmd, float seconds);
+/// With --record, writes the whole recording. Returns false, with a message, when it cannot.
+[[nodiscard]] bool saveRecording(Runtime& runtime, const CommandLine& cmd);
 /// Adds a scene file outside the build order and returns its build index, or -1 when there is no such
 /// file inside the scenes folder.
 int addSceneFile(SceneManager& scenes, const std::filesystem::path& assets, const std::string& name);

@@ -4,11 +4,13 @@
 
 #include <SDL.h>
 
+#include "app/InputScript.h"
 #include "app/RunSetup.h"
 #include "app/WindowApp.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/data/StateDump.h"
 #include "platform/render/Window.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -30,6 +32,26 @@ int WindowRun::start() {
     // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
     if (!error.empty()) rt.log().write(error);
     if (!applyRunOptions(rt, cmd_)) return 2;
+    startRecording(rt, cmd_);
+    if (!cmd_.record.empty()) {
+        // What the window delivers is what the player did; the script's own events are kept where applied.
+        rt.service<SdlInput>().onDelivered = [&rt](const SdlInput::Pending& p) {
+            auto& script = rt.service<InputScript>();
+            switch (p.kind) {
+            case SdlInput::Pending::PointerDown:
+            case SdlInput::Pending::PointerMove:
+            case SdlInput::Pending::PointerUp: {
+                const char* phase = p.kind == SdlInput::Pending::PointerDown ? "down"
+                                    : p.kind == SdlInput::Pending::PointerMove ? "move"
+                                                                               : "up";
+                script.recordInput({{"pointer", phase}, {"x", p.at.x}, {"y", p.at.y}, {"id", p.pointer}});
+                break;
+            }
+            case SdlInput::Pending::KeyDown: script.recordInput({{"key", "down"}, {"name", p.key}}); break;
+            case SdlInput::Pending::KeyUp: script.recordInput({{"key", "up"}, {"name", p.key}}); break;
+            }
+        };
+    }
     if (const int status = startFirstScene(rt, cmd_); status != 0) return status;
     for (const auto& [at, file] : cmd_.screenshots) shots_.push_back({at, file});
     last_ = Clock::now();
@@ -59,7 +81,10 @@ void WindowRun::takeEvents() {
 
 bool WindowRun::frame() {
     Runtime& rt = *runtime_;
-    if (!running_ || rt.quitRequested()) return false;
+    if (!running_ || rt.quitRequested()) {
+        finish();
+        return false;
+    }
     const auto frameStart = Clock::now();
     takeEvents();
     const float dt = clock_.next(std::chrono::duration<double>(frameStart - last_).count());
@@ -73,12 +98,22 @@ bool WindowRun::frame() {
         }
     rt.frame(dt);
     window_.swap();
-    if (!logStillWriting(rt, cmd_)) {
+    if (!logStillWriting(rt, cmd_) || !recordFrame(rt, cmd_, static_cast<float>(dt))) {
         exitStatus_ = 2;
         running_ = false;
     }
     if (clock_.played(rt)) running_ = false;
-    return running_ && !rt.quitRequested();
+    const bool goesOn = running_ && !rt.quitRequested();
+    if (!goesOn) finish();
+    return goesOn;
+}
+
+void WindowRun::finish() {
+    if (finished_) return;
+    finished_ = true;
+    Runtime& rt = *runtime_;
+    if (!cmd_.dumpState.empty()) writeStateDump(rt, cmd_.dumpState);
+    if (!saveRecording(rt, cmd_)) exitStatus_ = 2;
 }
 
 } // namespace dig

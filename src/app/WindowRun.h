@@ -28,7 +28,7 @@ public:
     /// Runs one frame; false once the run is over (the window closed, --run-for reached, quit asked, the
     /// log file stopped taking lines).
     bool frame();
-    /// The exit status once the run is over: 0, or 2 when the log file stopped taking lines.
+    /// The exit status once the run is over: 0, or 2 when the log file or the recording could not be written.
     [[nodiscard]] int exitStatus() const { return exitStatus_; }
 
     [[nodiscard]] Runtime& runtime() { return *runtime_; }
@@ -43,6 +43,8 @@ private:
         bool taken = false;
     };
     void takeEvents();
+    /// Once, at the end: --dump-state and the whole --record file.
+    void finish();
 
     CommandLine cmd_;
     FrameClock clock_;
@@ -51,6 +53,7 @@ private:
     std::vector<Shot> shots_;
     Clock::time_point last_;
     bool running_ = true;
+    bool finished_ = false;
     int exitStatus_ = 0;
 };
 

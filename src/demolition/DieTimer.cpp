@@ -19,7 +19,7 @@ void DieTimer::frame() {
 
 DIG_REGISTER_TYPE(DieTimer, t) {
     t.field("SecondsToDie", &DieTimer::SecondsToDie);
-    t.field("OffscreenLifeTime", &DieTimer::OffscreenLifeTime);
+    t.field("OffscreenLifeTime", &DieTimer::OffscreenLifeTime, {0, 1e6});
 }
 
 } // namespace dig

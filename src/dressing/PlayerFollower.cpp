@@ -67,12 +67,12 @@ void PlayerFollower::physicsStep() {
 }
 
 DIG_REGISTER_TYPE(PlayerFollower, t) {
-    t.field("maxForwardSpeed", &PlayerFollower::maxForwardSpeed);
-    t.field("gravity", &PlayerFollower::gravity);
+    t.field("maxForwardSpeed", &PlayerFollower::maxForwardSpeed, {-1000, 1000});
+    t.field("gravity", &PlayerFollower::gravity, {-1000, 1000});
     t.field("Idle", &PlayerFollower::Idle);
     t.field("Walk", &PlayerFollower::Walk);
     t.field("targetPlayer", &PlayerFollower::targetPlayer);
-    t.field("followRange", &PlayerFollower::followRange);
+    t.field("followRange", &PlayerFollower::followRange, {0, 100000});
 }
 
 } // namespace dig

@@ -290,7 +290,7 @@ DIG_REGISTER_TYPE(ExcavatorControl, t) {
     t.field("StateHand", &ExcavatorControl::StateHand);
     t.field("chainRigh", &ExcavatorControl::chainRigh);
     t.field("chainLeft", &ExcavatorControl::chainLeft);
-    t.field("moveSpeed", &ExcavatorControl::moveSpeed);
+    t.field("moveSpeed", &ExcavatorControl::moveSpeed, {-10000, 10000});
     t.field("silencerParticles", &ExcavatorControl::silencerParticles);
     t.field("sandInhand", &ExcavatorControl::sandInhand);
     t.field("waterInhand", &ExcavatorControl::waterInhand);

@@ -138,7 +138,7 @@ DIG_REGISTER_TYPE(WellConstruction, t) {
     t.field("level5NewCamTarget", &WellConstruction::level5NewCamTarget);
     t.field("level6NewCamTarget", &WellConstruction::level6NewCamTarget);
     t.field("isAllow", &WellConstruction::isAllow);
-    t.field("timeSpeed", &WellConstruction::timeSpeed);
+    t.field("timeSpeed", &WellConstruction::timeSpeed, {0, 3600});
 }
 
 } // namespace dig

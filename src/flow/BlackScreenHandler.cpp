@@ -47,9 +47,9 @@ DIG_REGISTER_TYPE(BlackScreenHandler, t) {
     t.field("Middle", &BlackScreenHandler::Middle);
     t.field("after", &BlackScreenHandler::after);
     t.field("gm", &BlackScreenHandler::gm);
-    t.field("delaytime", &BlackScreenHandler::delaytime);
-    t.field("speed", &BlackScreenHandler::speed);
-    t.field("beforeDelay", &BlackScreenHandler::beforeDelay);
+    t.field("delaytime", &BlackScreenHandler::delaytime, {0, 3600});
+    t.field("speed", &BlackScreenHandler::speed, {0, 3600});
+    t.field("beforeDelay", &BlackScreenHandler::beforeDelay, {0, 3600});
     t.field("allowstart", &BlackScreenHandler::allowstart);
     t.field("resetblack", &BlackScreenHandler::resetblack);
     t.method("blackscrren", &BlackScreenHandler::blackscrren);

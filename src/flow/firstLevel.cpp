@@ -54,7 +54,7 @@ DIG_REGISTER_TYPE(firstLevel, t) {
     t.field("gm", &firstLevel::gm);
     t.field("write", &firstLevel::write);
     t.field("start", &firstLevel::start);
-    t.field("timeofAnim", &firstLevel::timeofAnim);
+    t.field("timeofAnim", &firstLevel::timeofAnim, {0, 3600});
     t.field("switchTxt", &firstLevel::switchTxt);
     t.method("StartAnim", &firstLevel::StartAnim);
 }

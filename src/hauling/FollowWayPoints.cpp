@@ -56,8 +56,8 @@ void FollowWayPoints::frame() {
 DIG_REGISTER_TYPE(FollowWayPoints, t) {
     t.field("pathToFollow", &FollowWayPoints::pathToFollow);
     t.field("currentWayPointID", &FollowWayPoints::currentWayPointID);
-    t.field("speed", &FollowWayPoints::speed);
-    t.field("rotationSpeed", &FollowWayPoints::rotationSpeed);
+    t.field("speed", &FollowWayPoints::speed, {-1000, 1000});
+    t.field("rotationSpeed", &FollowWayPoints::rotationSpeed, {-10000, 10000});
 }
 
 } // namespace dig

@@ -184,10 +184,10 @@ Routine PalletJack::SwitchToLoader() {
 
 DIG_REGISTER_TYPE(PalletJack, t) {
     t.field("lifter", &PalletJack::lifter);
-    t.field("moveSpeed", &PalletJack::moveSpeed);
+    t.field("moveSpeed", &PalletJack::moveSpeed, {-10000, 10000});
     t.field("picked", &PalletJack::picked);
-    t.field("lifterHeightMin", &PalletJack::lifterHeightMin);
-    t.field("lifterHeightMax", &PalletJack::lifterHeightMax);
+    t.field("lifterHeightMin", &PalletJack::lifterHeightMin, {-1000, 1000});
+    t.field("lifterHeightMax", &PalletJack::lifterHeightMax, {-1000, 1000});
     t.field("heighForRigid", &PalletJack::heighForRigid);
     t.field("placed", &PalletJack::placed);
     t.optionalField("loader", &PalletJack::loader);

@@ -12,7 +12,7 @@ void WheelMover::frame() {
 }
 
 DIG_REGISTER_TYPE(WheelMover, t) {
-    t.field("turnSpeed", &WheelMover::turnSpeed);
+    t.field("turnSpeed", &WheelMover::turnSpeed, {-10000, 10000});
     t.field("X", &WheelMover::X);
     t.field("Y", &WheelMover::Y);
     t.field("Z", &WheelMover::Z);

@@ -79,7 +79,7 @@ DIG_REGISTER_TYPE(PlacingObjects, t) {
     t.field("placingObjects", &PlacingObjects::placingObjects);
     t.field("placingObjectsPositions", &PlacingObjects::placingObjectsPositions);
     t.field("placer", &PlacingObjects::placer);
-    t.field("animationSpeed", &PlacingObjects::animationSpeed);
+    t.field("animationSpeed", &PlacingObjects::animationSpeed, {-10000, 10000});
     t.field("count", &PlacingObjects::count);
     t.field("placing", &PlacingObjects::placing);
     t.optionalField("crane", &PlacingObjects::crane);

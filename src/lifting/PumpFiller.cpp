@@ -115,7 +115,7 @@ DIG_REGISTER_TYPE(PumpFiller, t) {
     t.field("part3", &PumpFiller::part3);
     t.field("part2", &PumpFiller::part2);
     t.field("fillingParticles", &PumpFiller::fillingParticles);
-    t.field("rotateSpeed", &PumpFiller::rotateSpeed);
+    t.field("rotateSpeed", &PumpFiller::rotateSpeed, {-10000, 10000});
     t.field("collectionDetector", &PumpFiller::collectionDetector);
     t.method("StartFilling", &PumpFiller::StartFilling);
     t.method("MissionDone", &PumpFiller::MissionDone);

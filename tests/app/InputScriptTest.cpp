@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/InputScript.h"
+#include "platform/input/InputAxes.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TestRuntime.h"
@@ -50,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"RepeatedKey", events(R"({"at": 1, "axis": "x", "value": 1, "value": 0})"),
                   "/events/0/value", "each key once"},
         BadScript{"UnknownTopLevelKey", R"({"events": [], "evnets": []})", "/evnets",
-                  "one of the keys events"},
+                  "one of the keys seed, frames, events"},
         BadScript{"UnknownEventKey", events(R"({"at": 1, "press": "A", "fro": 2})"), "/events/0/fro",
-                  "one of the keys at, press"},
+                  "one of the keys at, frame, press"},
         BadScript{"KeyOfAnotherAction", events(R"({"at": 1, "press": "A", "value": 1})"), "/events/0/value",
-                  "one of the keys at, press"},
+                  "one of the keys at, frame, press"},
         BadScript{"TwoActionsInOneEvent", events(R"({"at": 1, "axis": "x", "value": 1, "press": "A"})"),
                   "/events/0/press", "one action per event"},
         BadScript{"NoAction", events(R"({"at": 1})"), "/events/0", "one of axis, press"},
@@ -93,6 +95,62 @@ TEST(InputScript, TheWidestValuesAreStillRead) {
     script.applyStartEvents();
     EXPECT_EQ(t.runtime().store().getInt("big", 0), 2147483647);
     EXPECT_EQ(t.runtime().store().getInt("small", 0), -2147483648);
+}
+
+TEST(InputScript, LogLinesQuoteScriptNamesOnOneShortLine) {
+    test::TestRuntime t;
+    const std::string longName(1 << 20, 'x');
+    const auto file = t.writeFile(
+        "script.json", events(R"({"at": 0.01, "press": "Nobody\nlevelcomplete"},
+            {"at": 0.01, "press": ")" + longName + R"("},
+            {"at": 0.01, "call": {"object": "No\u0000one", "component": "B\rC", "method": "c"}})"));
+    t.runtime().service<InputScript>().load(file);
+    t.frames(3);
+    int seen = 0;
+    for (const std::string& line : t.log().captured()) {
+        if (!line.starts_with("input: ")) continue;
+        ++seen;
+        EXPECT_EQ(line.find_first_of(std::string("\n\r\0", 3)), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u);
+    }
+    EXPECT_EQ(seen, 3);
+    for (const std::string& line : t.log().captured()) EXPECT_NE(line, "levelcomplete");
+}
+
+TEST(InputScript, ARecordingReplaysEachInputInItsFrameEvenWhileGameTimeStandsStill) {
+    constexpr float dt = 1.0f / 60.0f;
+    const auto play = [&](test::TestRuntime& t, bool record, std::vector<float>& axisAfterFrame) {
+        auto& script = t.runtime().service<InputScript>();
+        auto& axes = t.runtime().service<InputAxes>();
+        for (int frame = 0; frame < 7; ++frame) {
+            if (frame == 2) t.time().setTimeScale(0.0f); // a pause: game time holds still from here
+            // The player's input as the window gives it: applied and kept for the recording.
+            const auto give = [&](float v) {
+                axes.setAxis("x", v);
+                script.recordInput({{"axis", "x"}, {"value", v}});
+            };
+            if (record && frame == 4) give(0.5f);
+            if (record && frame == 5) give(-1.0f);
+            t.runtime().frame(dt);
+            if (record) script.recordFrame(dt);
+            axisAfterFrame.push_back(axes.axis("x"));
+        }
+    };
+    test::TestRuntime original;
+    original.runtime().service<InputScript>().startRecording(42);
+    std::vector<float> played;
+    play(original, true, played);
+    const nlohmann::json recording = original.runtime().service<InputScript>().recordingScript();
+    EXPECT_EQ(recording["seed"], 42);
+    EXPECT_EQ(recording["frames"].size(), 7u);
+
+    test::TestRuntime replay;
+    replay.runtime().service<InputScript>().loadJson(recording, "recording.json");
+    EXPECT_EQ(replay.runtime().service<InputScript>().frames().size(), 7u);
+    std::vector<float> replayed;
+    play(replay, false, replayed);
+    EXPECT_EQ(played, (std::vector<float>{0, 0, 0, 0, 0.5f, -1, -1}));
+    EXPECT_EQ(replayed, played);
 }
 
 } // namespace

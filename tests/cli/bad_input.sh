@@ -21,6 +21,18 @@ echo '{"events": [{"at": "soon", "axis": "x", "value": 1}]}' > "$work/script.jso
 expect_2 "bad input script" "$bin" --headless --assets "$work/assets" --data-dir "$work/d" --run-for 1 --input "$work/script.json"
 echo '{"scenes": [{"name": "Broken", "file": "/etc/passwd"}]}' > "$work/assets/scenes/build.json"
 expect_2 "scene file outside the assets" "$bin" --headless --assets "$work/assets" --data-dir "$work/d" --run-for 1
+# The build order is read like a scene: line and column for bad JSON, entries followed where their links lead.
+printf '{"scenes": [\n  {"name": "Broken" "file": "broken.json"}]}' > "$work/assets/scenes/build.json"
+expect_2 "build order with bad JSON" "$bin" --headless --assets "$work/assets" --data-dir "$work/d" --run-for 1
+if ! grep -q "line 2" "$work/err.txt"; then echo "build order error without its line"; cat "$work/err.txt"; exit 1; fi
+echo '{"objects": []}' > "$work/outside.json"
+ln -s "$work/outside.json" "$work/assets/scenes/linked.json"
+echo '{"scenes": [{"name": "Linked", "file": "linked.json"}]}' > "$work/assets/scenes/build.json"
+expect_2 "build order entry linking out of the assets" "$bin" --headless --assets "$work/assets" --data-dir "$work/d" --run-for 1
+if ! grep -q "inside the assets folder" "$work/err.txt"; then echo "link out not named"; cat "$work/err.txt"; exit 1; fi
+echo '{"scenes": [{"name": "Broken", "file": "broken.json"}]}' > "$work/assets/scenes/build.json"
+"$bin" --headless --assets "$work/assets" --data-dir "$work/d" --run-for 0.1 --scene linked > "$work/out.txt" 2> "$work/err.txt"
+if [ $? -ne 2 ]; then echo "--scene followed a link out of the assets"; cat "$work/err.txt"; exit 1; fi
 # Bad command lines: each leaves with one message and status 2, never a crash or a run that cannot end.
 echo '{"scenes": [{"name": "Empty", "file": "empty.json"}]}' > "$work/assets/scenes/build.json"
 echo '{"objects": []}' > "$work/assets/scenes/empty.json"

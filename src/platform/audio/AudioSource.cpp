@@ -58,8 +58,8 @@ bool AudioSource::isPlaying() const {
 DIG_REGISTER_TYPE(AudioSource, t) {
     t.field("clip", &AudioSource::clip);
     t.field("loop", &AudioSource::loop);
-    t.field("volume", &AudioSource::volume);
-    t.field("pitch", &AudioSource::pitch);
+    t.field("volume", &AudioSource::volume, {0, 10});
+    t.field("pitch", &AudioSource::pitch, {0.01, 100});
     t.field("spatial", &AudioSource::spatial);
     t.field("playOnStart", &AudioSource::playOnStart);
     t.method("play", &AudioSource::play);

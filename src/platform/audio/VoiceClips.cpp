@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavClip.h"
+#include "platform/data/AssetFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -41,11 +42,10 @@ const std::filesystem::path& VoiceClips::folder() {
 const SynthClip* VoiceClips::load(const std::string& file) {
     if (auto it = loaded_.find(file); it != loaded_.end()) return it->second ? &*it->second : nullptr;
     std::optional<SynthClip> clip;
-    const auto path = folder() / file;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    // Only a regular file inside the voice folder, wherever links lead; a pipe is never opened.
+    if (const AssetFile found = resolveAssetFile(folder(), file)) {
         std::string error;
-        clip = loadWavClip(path, error);
+        clip = loadWavClip(found.path, error);
         if (!clip) runtime().log().write(fmt::format("voice clip {} unreadable: {}", file, error));
     }
     auto& slot = loaded_[file];

@@ -9,9 +9,9 @@
 namespace dig {
 
 DIG_REGISTER_TYPE(Camera, t) {
-    t.field("fieldOfView", &Camera::fieldOfView);
-    t.field("nearClip", &Camera::nearClip);
-    t.field("farClip", &Camera::farClip);
+    t.field("fieldOfView", &Camera::fieldOfView, {1, 179});
+    t.field("nearClip", &Camera::nearClip, {0.001, 1000});
+    t.field("farClip", &Camera::farClip, {0.01, 1e6});
     t.field("depth", &Camera::depth);
 }
 

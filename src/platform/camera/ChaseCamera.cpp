@@ -8,11 +8,11 @@ namespace dig {
 
 DIG_REGISTER_TYPE(ChaseCamera, t) {
     t.field("target", &ChaseCamera::target);
-    t.field("distance", &ChaseCamera::distance);
-    t.field("height", &ChaseCamera::height);
-    t.field("lookHeight", &ChaseCamera::lookHeight);
-    t.field("followSpeed", &ChaseCamera::followSpeed);
-    t.field("turnSpeed", &ChaseCamera::turnSpeed);
+    t.field("distance", &ChaseCamera::distance, {0.1, 1000});
+    t.field("height", &ChaseCamera::height, {-1000, 1000});
+    t.field("lookHeight", &ChaseCamera::lookHeight, {-1000, 1000});
+    t.field("followSpeed", &ChaseCamera::followSpeed, {0, 1000});
+    t.field("turnSpeed", &ChaseCamera::turnSpeed, {0, 1000});
 }
 
 bool ChaseCamera::desired(glm::vec3& position, glm::vec3& lookAt) const {

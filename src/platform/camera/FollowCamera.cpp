@@ -8,11 +8,11 @@ namespace dig {
 
 DIG_REGISTER_TYPE(FollowCamera, t) {
     t.field("anchor", &FollowCamera::anchor);
-    t.field("offset", &FollowCamera::offset);
-    t.field("lookOffset", &FollowCamera::lookOffset);
+    t.field("offset", &FollowCamera::offset, {-10000, 10000});
+    t.field("lookOffset", &FollowCamera::lookOffset, {-10000, 10000});
     t.field("turnWithAnchor", &FollowCamera::turnWithAnchor);
-    t.field("followSpeed", &FollowCamera::followSpeed);
-    t.field("turnSpeed", &FollowCamera::turnSpeed);
+    t.field("followSpeed", &FollowCamera::followSpeed, {0, 1000});
+    t.field("turnSpeed", &FollowCamera::turnSpeed, {0, 1000});
 }
 
 bool FollowCamera::desired(glm::vec3& position, glm::vec3& lookAt) const {

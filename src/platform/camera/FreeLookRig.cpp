@@ -13,14 +13,14 @@ namespace dig {
 
 DIG_REGISTER_TYPE(FreeLookRig, t) {
     t.field("followTarget", &FreeLookRig::followTarget);
-    t.field("distance", &FreeLookRig::distance);
-    t.field("lookHeight", &FreeLookRig::lookHeight);
-    t.field("yaw", &FreeLookRig::yaw);
-    t.field("pitch", &FreeLookRig::pitch);
-    t.field("minPitch", &FreeLookRig::minPitch);
-    t.field("maxPitch", &FreeLookRig::maxPitch);
-    t.field("degreesPerUnit", &FreeLookRig::degreesPerUnit);
-    t.field("followSpeed", &FreeLookRig::followSpeed);
+    t.field("distance", &FreeLookRig::distance, {0.1, 1000});
+    t.field("lookHeight", &FreeLookRig::lookHeight, {-1000, 1000});
+    t.field("yaw", &FreeLookRig::yaw, {-1e6, 1e6});
+    t.field("pitch", &FreeLookRig::pitch, {-90, 90});
+    t.field("minPitch", &FreeLookRig::minPitch, {-90, 90});
+    t.field("maxPitch", &FreeLookRig::maxPitch, {-90, 90});
+    t.field("degreesPerUnit", &FreeLookRig::degreesPerUnit, {0, 100});
+    t.field("followSpeed", &FreeLookRig::followSpeed, {0, 1000});
 }
 
 void FreeLookRig::started() {

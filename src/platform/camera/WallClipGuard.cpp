@@ -10,9 +10,9 @@
 namespace dig {
 
 DIG_REGISTER_TYPE(WallClipGuard, t) {
-    t.field("closestDistance", &WallClipGuard::closestDistance);
-    t.field("sphereRadius", &WallClipGuard::sphereRadius);
-    t.field("returnSpeed", &WallClipGuard::returnSpeed);
+    t.field("closestDistance", &WallClipGuard::closestDistance, {0, 1000});
+    t.field("sphereRadius", &WallClipGuard::sphereRadius, {0, 100});
+    t.field("returnSpeed", &WallClipGuard::returnSpeed, {0, 1000});
 }
 
 float WallClipGuard::allowedDistance(glm::vec3 pivot, glm::vec3 back, float wanted) {

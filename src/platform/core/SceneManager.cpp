@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/AssetFile.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/SceneLoader.h"
 
 namespace dig {
@@ -23,24 +26,32 @@ constexpr float heldProgress = 0.9f;
 } // namespace
 
 std::vector<SceneManager::Entry> SceneManager::readBuildOrder(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string(), "", "a readable build order file");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw LoadError(file.string(), "", "valid JSON");
+    const std::string file = (assetsDir / "scenes" / "build.json").string();
+    const AssetFile order = resolveAssetFile(assetsDir, "scenes/build.json");
+    if (!order) throw LoadError(file, "", "a readable build order file: " + std::string(expectedInstead(order.fault)));
+    std::ifstream in(order.path, std::ios::binary);
+    if (!in) throw LoadError(file, "", "a readable build order file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Strict like a scene: line and column for bad JSON, a repeated key refused.
+    const nlohmann::json j = parseJsonText(text.str(), file);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-        throw LoadError(file.string(), "/scenes", "an array of {\"name\", \"file\"}");
+        throw LoadError(file, "/scenes", "an array of {\"name\", \"file\"}");
     std::vector<Entry> entries;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& e = j["scenes"][i];
         const std::string at = "/scenes/" + std::to_string(i);
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
+        if (!e.is_object() || e.size() != 2 || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string())
-            throw LoadError(file.string(), at, "{\"name\": string, \"file\": string}");
-        const std::filesystem::path rel = e["file"].get<std::string>();
-        if (rel.is_absolute() || rel.lexically_normal().string().starts_with(".."))
-            throw LoadError(file.string(), at + "/file", "a path inside the scenes folder");
-        entries.push_back({e["name"].get<std::string>(), assetsDir / "scenes" / rel});
+            throw LoadError(file, at, "{\"name\": string, \"file\": string}");
+        // Where the name leads, every link followed, must be a regular file inside the scenes folder. A scene
+        // left out of this build (the installed game has no sample scenes) fails only if it is asked for.
+        const std::string name = e["file"].get<std::string>();
+        const AssetFile scene = resolveAssetFile(assetsDir / "scenes", name);
+        if (!scene && scene.fault != AssetFileFault::Missing)
+            throw LoadError(file, at + "/file", "a scene file inside the scenes folder: " +
+                                                    std::string(expectedInstead(scene.fault)));
+        entries.push_back({e["name"].get<std::string>(), scene ? scene.path : assetsDir / "scenes" / name});
     }
     return entries;
 }

@@ -9,6 +9,9 @@ namespace dig {
 using json = nlohmann::json;
 
 namespace {
+// Data text in a log line: one line, control characters escaped, a long name cut.
+std::string shown(std::string_view text) { return printableText(text, kQuotedTextLength); }
+
 
 bool settable(const std::string& kind) {
     return kind == "int" || kind == "enum" || kind == "float" || kind == "bool" || kind == "string" || kind == "ref";
@@ -130,6 +133,8 @@ void readCall(EventCall& call, const json& e, ReadContext& c) {
         c.pop();
         c.push("arg");
         if (!fitsField(f->kind, call.argument)) c.fail("a value for the " + f->kind + " field " + call.field);
+        float number = 0.0f;
+        if (f->range && toFloat(call.argument, number)) f->range->check(number, c);
         c.pop();
     }
 
@@ -183,24 +188,24 @@ void EventList::invoke(Log& log) const {
         const std::string member = call.component + "." + (call.method.empty() ? call.field : call.method);
         GameObject* o = call.target.get();
         if (!o) {
-            log.write("event skipped: no object for " + member);
+            log.write("event skipped: no object for " + shown(member));
             continue;
         }
         Component* c = o->getComponentByTypeName(call.component);
         if (!c) {
-            log.write("event skipped: " + o->path() + " has no " + call.component);
+            log.write("event skipped: " + shown(o->path()) + " has no " + call.component);
             continue;
         }
         if (!call.method.empty()) {
             const MethodInfo* m = c->typeInfo().method(call.method);
-            if (!m) log.write("event skipped: " + o->path() + " has no method " + member);
+            if (!m) log.write("event skipped: " + shown(o->path()) + " has no method " + shown(member));
             else if (!m->call(*c, call.argument))
-                log.write("event skipped: " + o->path() + " " + member + " cannot take " + describe(call.argument));
+                log.write("event skipped: " + shown(o->path()) + " " + shown(member) + " cannot take " + describe(call.argument));
         } else {
             const FieldInfo* f = c->typeInfo().field(call.field);
-            if (!f) log.write("event skipped: " + o->path() + " has no field " + member);
+            if (!f) log.write("event skipped: " + shown(o->path()) + " has no field " + shown(member));
             else if (!f->assign(*c, call.argument))
-                log.write("event skipped: " + o->path() + " " + member + " cannot be set to " + describe(call.argument));
+                log.write("event skipped: " + shown(o->path()) + " " + shown(member) + " cannot be set to " + describe(call.argument));
         }
     }
 }

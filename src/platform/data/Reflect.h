@@ -7,6 +7,7 @@
 //   }
 //
 // The macro must stand in the namespace of the type, with the type's unqualified name.
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -53,22 +54,14 @@ public:
     }
 
     template <class F> TypeBuilder& field(const char* name, F T::*member) {
-        using Tr = FieldTraits<F>;
-        FieldInfo f;
-        f.name = name;
-        f.kind = Tr::kind;
-        f.isReference = isReferenceField<F>;
-        f.read = [member](Component& c, const nlohmann::json& j, ReadContext& ctx) {
-            Tr::read(static_cast<T&>(c).*member, j, ctx);
-        };
-        f.write = [member](const Component& c) { return Tr::write(static_cast<const T&>(c).*member); };
-        f.assign = [member](Component& c, const Value& v) { return Tr::assign(static_cast<T&>(c).*member, v); };
-        f.copy = [member](Component& d, const Component& s, const RefRemap& r) {
-            Tr::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, r);
-        };
-        f.emptyReferences = [member](const Component& c) { return Tr::empty(static_cast<const T&>(c).*member); };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return addField(name, member, std::nullopt);
+    }
+    /// A number (or vector or list of numbers) with a physical meaning: values outside `range` are refused
+    /// wherever the field is set from data, `t.field("radius", &Wheel::radius, {0.02, 10})`.
+    template <class F>
+        requires std::is_copy_constructible_v<F>
+    TypeBuilder& field(const char* name, F T::*member, FieldRange range) {
+        return addField(name, member, range);
     }
 
     /// A reference the scene data may leave empty on purpose; the scene checker does not list it.
@@ -80,21 +73,34 @@ public:
 
     /// A field reached through a getter and a setter (for values kept in another form inside the class).
     template <class F> TypeBuilder& property(const char* name, F (T::*get)() const, void (T::*set)(F)) {
+        return addProperty(name, get, set, std::nullopt);
+    }
+    template <class F>
+    TypeBuilder& property(const char* name, F (T::*get)() const, void (T::*set)(F), FieldRange range) {
+        return addProperty(name, get, set, range);
+    }
+
+private:
+    template <class F>
+    TypeBuilder& addProperty(const char* name, F (T::*get)() const, void (T::*set)(F), std::optional<FieldRange> range) {
         // References are filled in after every object exists, so they must live in the component itself.
         static_assert(!isReferenceField<F> && !std::is_same_v<F, EventList>, "register references with field()");
         using Tr = FieldTraits<F>;
         FieldInfo f;
         f.name = name;
         f.kind = Tr::kind;
-        f.read = [get, set](Component& c, const nlohmann::json& j, ReadContext& ctx) {
+        f.range = range;
+        f.read = [get, set, range](Component& c, const nlohmann::json& j, ReadContext& ctx) {
             F v = (static_cast<T&>(c).*get)();
             Tr::read(v, j, ctx);
+            if (range) range->check(Tr::write(v), ctx);
             (static_cast<T&>(c).*set)(v);
         };
         f.write = [get](const Component& c) { return Tr::write((static_cast<const T&>(c).*get)()); };
-        f.assign = [get, set](Component& c, const Value& x) {
+        f.assign = [get, set, range](Component& c, const Value& x) {
             F v = (static_cast<T&>(c).*get)();
             if (!Tr::assign(v, x)) return false;
+            if (range && !range->containsAll(Tr::write(v))) return false;
             (static_cast<T&>(c).*set)(v);
             return true;
         };
@@ -106,6 +112,42 @@ public:
         return *this;
     }
 
+    // Every value the loader or an event list gives a field goes through read or assign; a range is checked
+    // there, so every loader and every component gets it.
+    template <class F> TypeBuilder& addField(const char* name, F T::*member, std::optional<FieldRange> range) {
+        using Tr = FieldTraits<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Tr::kind;
+        f.isReference = isReferenceField<F>;
+        f.range = range;
+        f.read = [member, range](Component& c, const nlohmann::json& j, ReadContext& ctx) {
+            F& m = static_cast<T&>(c).*member;
+            Tr::read(m, j, ctx);
+            if (range) range->check(Tr::write(m), ctx);
+        };
+        f.write = [member](const Component& c) { return Tr::write(static_cast<const T&>(c).*member); };
+        f.assign = [member, range](Component& c, const Value& v) {
+            F& m = static_cast<T&>(c).*member;
+            if constexpr (std::is_copy_constructible_v<F>) {
+                if (range) {
+                    F candidate = m;
+                    if (!Tr::assign(candidate, v) || !range->containsAll(Tr::write(candidate))) return false;
+                    m = std::move(candidate);
+                    return true;
+                }
+            }
+            return Tr::assign(m, v);
+        };
+        f.copy = [member](Component& d, const Component& s, const RefRemap& r) {
+            Tr::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, r);
+        };
+        f.emptyReferences = [member](const Component& c) { return Tr::empty(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+public:
     TypeBuilder& method(const char* name, void (T::*fn)()) {
         info_.methods.push_back({name, ArgKind::None, [fn](Component& c, const Value&) {
                                      (static_cast<T&>(c).*fn)();

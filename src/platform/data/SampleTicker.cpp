@@ -14,7 +14,7 @@ constexpr float shortestInterval = 0.01f;
 } // namespace
 
 DIG_REGISTER_TYPE(SampleTicker, t) {
-    t.field("interval", &SampleTicker::interval);
+    t.field("interval", &SampleTicker::interval, {0.001, 3600});
     t.field("count", &SampleTicker::count);
     t.method("resetCount", &SampleTicker::resetCount);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/data/FieldRange.h"
 #include "platform/data/Value.h"
 
 namespace dig {
@@ -41,6 +43,7 @@ struct FieldInfo {
     std::string kind;                ///< "int", "float", "bool", "string", "vec3", "ref", "list", "events"...
     bool isReference = false;        ///< an object/component reference or a list of them
     bool optional = false;           ///< a reference the scene may leave empty on purpose (not reported)
+    std::optional<FieldRange> range; ///< sensible values of a number with a physical meaning
     std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<bool(Component&, const Value&)> assign;

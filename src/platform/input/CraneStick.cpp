@@ -14,8 +14,8 @@ namespace dig {
 DIG_REGISTER_TYPE(CraneStick, t) {
     t.field("horizontalAxis", &CraneStick::horizontalAxis);
     t.field("verticalAxis", &CraneStick::verticalAxis);
-    t.field("radius", &CraneStick::radius);
-    t.field("snapFrom", &CraneStick::snapFrom);
+    t.field("radius", &CraneStick::radius, {1, 10000});
+    t.field("snapFrom", &CraneStick::snapFrom, {0, 1});
     t.field("handle", &CraneStick::handle);
 }
 

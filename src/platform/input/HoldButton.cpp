@@ -14,7 +14,7 @@ DIG_REGISTER_TYPE(HoldButton, t) {
     t.field("onPress", &HoldButton::onPress);
     t.field("onRelease", &HoldButton::onRelease);
     t.field("axis", &HoldButton::axis);
-    t.field("axisValue", &HoldButton::axisValue);
+    t.field("axisValue", &HoldButton::axisValue, {-1, 1});
     t.field("key", &HoldButton::key);
 }
 

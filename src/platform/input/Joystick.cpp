@@ -59,8 +59,8 @@ void Joystick::pointerReleased(const PointerEvent& e) {
 DIG_REGISTER_TYPE(Joystick, t) {
     t.field("horizontalAxis", &Joystick::horizontalAxis);
     t.field("verticalAxis", &Joystick::verticalAxis);
-    t.field("radius", &Joystick::radius);
-    t.field("deadZone", &Joystick::deadZone);
+    t.field("radius", &Joystick::radius, {1, 10000});
+    t.field("deadZone", &Joystick::deadZone, {0, 0.99});
     t.field("handle", &Joystick::handle);
 }
 

@@ -89,6 +89,7 @@ void SdlInput::sampleInput() {
     auto& pointers = runtime().service<PointerInput>();
     auto& keys = runtime().service<Keyboard>();
     for (const Pending& p : batch) {
+        if (onDelivered) onDelivered(p);
         switch (p.kind) {
         case Pending::PointerDown: pointers.down(p.pointer, p.at); break;
         case Pending::PointerMove: pointers.move(p.pointer, p.at); break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,13 +43,17 @@ public:
     /// Reference-layout point of a window point.
     [[nodiscard]] glm::vec2 toLayout(glm::vec2 windowPoint) const;
 
-private:
+    /// One input as it reaches the pointers or the keys.
     struct Pending {
         enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
         int pointer = 0;
-        glm::vec2 at{0.0f};
+        glm::vec2 at{0.0f}; ///< reference-layout point
         std::string key;
     };
+    /// Told of every input as it is delivered (a recording of the run listens here).
+    std::function<void(const Pending&)> onDelivered;
+
+private:
     int pointerFor(long long fingerId, bool make);
 
     std::vector<Pending> pending_;

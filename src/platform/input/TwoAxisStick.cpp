@@ -15,8 +15,8 @@ namespace dig {
 DIG_REGISTER_TYPE(TwoAxisStick, t) {
     t.field("horizontalAxis", &TwoAxisStick::horizontalAxis);
     t.field("verticalAxis", &TwoAxisStick::verticalAxis);
-    t.field("radius", &TwoAxisStick::radius);
-    t.field("deadZone", &TwoAxisStick::deadZone);
+    t.field("radius", &TwoAxisStick::radius, {1, 10000});
+    t.field("deadZone", &TwoAxisStick::deadZone, {0, 0.99});
     t.field("oneAxisAtATime", &TwoAxisStick::oneAxisAtATime);
     t.field("handle", &TwoAxisStick::handle);
 }

@@ -31,7 +31,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(glm::vec3 worldScale, b
 
 DIG_REGISTER_TYPE(BoxCollider, t) {
     t.base<Collider>();
-    t.property("size", &BoxCollider::size, &BoxCollider::setSize);
+    t.property("size", &BoxCollider::size, &BoxCollider::setSize, {0, 10000});
 }
 
 } // namespace dig

@@ -48,8 +48,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(glm::vec3 worldScal
 
 DIG_REGISTER_TYPE(CapsuleCollider, t) {
     t.base<Collider>();
-    t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius);
-    t.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight);
+    t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, {0.001, 10000});
+    t.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, {0, 10000});
     t.property("axis", &CapsuleCollider::axis, &CapsuleCollider::setAxis);
 }
 

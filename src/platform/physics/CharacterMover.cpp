@@ -109,11 +109,11 @@ void CharacterMover::move(glm::vec3 offset) {
 }
 
 DIG_REGISTER_TYPE(CharacterMover, t) {
-    t.field("radius", &CharacterMover::radius);
-    t.field("height", &CharacterMover::height);
-    t.field("center", &CharacterMover::center);
-    t.field("skinWidth", &CharacterMover::skinWidth);
-    t.field("maxSlope", &CharacterMover::maxSlope);
+    t.field("radius", &CharacterMover::radius, {0.01, 100});
+    t.field("height", &CharacterMover::height, {0.01, 100});
+    t.field("center", &CharacterMover::center, {-1000, 1000});
+    t.field("skinWidth", &CharacterMover::skinWidth, {0, 10});
+    t.field("maxSlope", &CharacterMover::maxSlope, {0, 90});
 }
 
 } // namespace dig

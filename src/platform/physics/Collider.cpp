@@ -37,7 +37,7 @@ void Collider::shapeChanged() {
 
 DIG_REGISTER_TYPE(Collider, t) {
     t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger);
-    t.property("center", &Collider::center, &Collider::setCenter);
+    t.property("center", &Collider::center, &Collider::setCenter, {-10000, 10000});
 }
 
 } // namespace dig

@@ -30,7 +30,7 @@ void PhysicsSettings::apply() {
 }
 
 DIG_REGISTER_TYPE(PhysicsSettings, t) {
-    t.field("gravity", &PhysicsSettings::gravity);
+    t.field("gravity", &PhysicsSettings::gravity, {-1000, 1000});
     t.field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
     t.method("apply", &PhysicsSettings::apply);
 }

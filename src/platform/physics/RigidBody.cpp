@@ -218,15 +218,15 @@ void RigidBody::switchedOff() {
 }
 
 DIG_REGISTER_TYPE(RigidBody, t) {
-    t.property("mass", &RigidBody::mass, &RigidBody::setMass);
-    t.property("drag", &RigidBody::drag, &RigidBody::setDrag);
-    t.property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag);
+    t.property("mass", &RigidBody::mass, &RigidBody::setMass, {0.001, 1e6});
+    t.property("drag", &RigidBody::drag, &RigidBody::setDrag, {0, 1000});
+    t.property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag, {0, 1000});
     t.property("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic);
     t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
     t.property("constraints", &RigidBody::constraints, &RigidBody::setConstraints);
-    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass);
-    t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity);
-    t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity);
+    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass, {-1000, 1000});
+    t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity, {-100000, 100000});
+    t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity, {-100000, 100000});
 }
 
 } // namespace dig

@@ -27,7 +27,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(glm::vec3 worldScale
 
 DIG_REGISTER_TYPE(SphereCollider, t) {
     t.base<Collider>();
-    t.property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+    t.property("radius", &SphereCollider::radius, &SphereCollider::setRadius, {0.001, 10000});
 }
 
 } // namespace dig

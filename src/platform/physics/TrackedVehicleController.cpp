@@ -43,7 +43,7 @@ void TrackedVehicleController::drive(float throttle, float steering, float brake
 
 DIG_REGISTER_TYPE(TrackedVehicleController, t) {
     t.base<VehicleController>();
-    t.field("turnRate", &TrackedVehicleController::turnRate);
+    t.field("turnRate", &TrackedVehicleController::turnRate, {0, 3600});
 }
 
 } // namespace dig

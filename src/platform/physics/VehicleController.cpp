@@ -160,18 +160,18 @@ DIG_REGISTER_TYPE(VehicleController, t) {
     t.field("throttleAxis", &VehicleController::throttleAxis);
     t.field("steeringAxis", &VehicleController::steeringAxis);
     t.field("brakeAxis", &VehicleController::brakeAxis);
-    t.field("motorForce", &VehicleController::motorForce);
-    t.field("brakeForce", &VehicleController::brakeForce);
-    t.field("idleBrakeForce", &VehicleController::idleBrakeForce);
-    t.field("rollingResistance", &VehicleController::rollingResistance);
-    t.field("maxSteeringAngle", &VehicleController::maxSteeringAngle);
-    t.field("maxSpeed", &VehicleController::maxSpeed);
-    t.field("suspensionStiffness", &VehicleController::suspensionStiffness);
-    t.field("suspensionCompression", &VehicleController::suspensionCompression);
-    t.field("suspensionDamping", &VehicleController::suspensionDamping);
-    t.field("suspensionTravel", &VehicleController::suspensionTravel);
-    t.field("frictionSlip", &VehicleController::frictionSlip);
-    t.field("rollInfluence", &VehicleController::rollInfluence);
+    t.field("motorForce", &VehicleController::motorForce, {0, 1e6});
+    t.field("brakeForce", &VehicleController::brakeForce, {0, 1e6});
+    t.field("idleBrakeForce", &VehicleController::idleBrakeForce, {0, 1e6});
+    t.field("rollingResistance", &VehicleController::rollingResistance, {0, 1e6});
+    t.field("maxSteeringAngle", &VehicleController::maxSteeringAngle, {0, 80});
+    t.field("maxSpeed", &VehicleController::maxSpeed, {0, 500});
+    t.field("suspensionStiffness", &VehicleController::suspensionStiffness, {0.1, 1000});
+    t.field("suspensionCompression", &VehicleController::suspensionCompression, {0, 100});
+    t.field("suspensionDamping", &VehicleController::suspensionDamping, {0, 100});
+    t.field("suspensionTravel", &VehicleController::suspensionTravel, {0, 10});
+    t.field("frictionSlip", &VehicleController::frictionSlip, {0, 100});
+    t.field("rollInfluence", &VehicleController::rollInfluence, {0, 1});
 }
 
 } // namespace dig

@@ -3,13 +3,20 @@
 namespace dig {
 
 namespace {
-template <class T> void readKey(T& out, const nlohmann::json& j, const char* key, ReadContext& c) {
+template <class T>
+void readKey(T& out, const nlohmann::json& j, const char* key, ReadContext& c, const FieldRange* range = nullptr) {
     const auto it = j.find(key);
     if (it == j.end()) return;
     c.push(key);
     FieldTraits<T>::read(out, *it, c);
+    if (range) range->check(FieldTraits<T>::write(out), c);
     c.pop();
 }
+
+// A wheel of radius 0 divides by zero in the raycast; metres either way.
+constexpr FieldRange wheelRadius{0.02, 10.0};
+constexpr FieldRange restLength{0.0, 10.0};
+constexpr FieldRange wheelPosition{-1000.0, 1000.0};
 } // namespace
 
 void FieldTraits<VehicleWheel>::read(VehicleWheel& v, const nlohmann::json& j, ReadContext& c) {
@@ -23,9 +30,9 @@ void FieldTraits<VehicleWheel>::read(VehicleWheel& v, const nlohmann::json& j, R
             c.fail("one of position, radius, suspensionRestLength, steer, drive, visual");
         }
     }
-    readKey(v.position, j, "position", c);
-    readKey(v.radius, j, "radius", c);
-    readKey(v.suspensionRestLength, j, "suspensionRestLength", c);
+    readKey(v.position, j, "position", c, &wheelPosition);
+    readKey(v.radius, j, "radius", c, &wheelRadius);
+    readKey(v.suspensionRestLength, j, "suspensionRestLength", c, &restLength);
     readKey(v.steer, j, "steer", c);
     readKey(v.drive, j, "drive", c);
     readKey(v.visual, j, "visual", c);

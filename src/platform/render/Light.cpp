@@ -8,11 +8,11 @@ namespace dig {
 
 DIG_REGISTER_TYPE(Light, t) {
     t.field("color", &Light::color);
-    t.field("intensity", &Light::intensity);
+    t.field("intensity", &Light::intensity, {0, 1000});
     t.field("shadows", &Light::shadows);
-    t.field("shadowStrength", &Light::shadowStrength);
-    t.field("shadowSoftness", &Light::shadowSoftness);
-    t.field("shadowDistance", &Light::shadowDistance);
+    t.field("shadowStrength", &Light::shadowStrength, {0, 1});
+    t.field("shadowSoftness", &Light::shadowSoftness, {0, 100});
+    t.field("shadowDistance", &Light::shadowDistance, {0, 100000});
 }
 
 void Light::switchedOn() { runtime().service<RenderWorld>().add(*this); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/data/AssetFile.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderStats.h"
@@ -29,7 +30,12 @@ UiRenderer::UiRenderer(const GlApi& gl) : gl_(gl) {
     if (!sprites_) sprites_ = std::make_unique<SpriteSheet>();
     spriteTexture_ = std::make_unique<Texture>(gl_, sprites_->atlas(), false, true);
     std::string fontError;
-    font_ = FontAtlas::load(fonts / FontAtlas::kBakedFile, fontError);
+    // Only a regular file inside the fonts folder, wherever links lead; a pipe is never opened.
+    if (const AssetFile baked = resolveAssetFile(fonts, FontAtlas::kBakedFile))
+        font_ = FontAtlas::load(baked.path, fontError);
+    else
+        fontError = "cannot read the font atlas " + (fonts / FontAtlas::kBakedFile).string() + ": expected " +
+                    std::string(expectedInstead(baked.fault));
     if (font_) {
         glyphTexture_ = std::make_unique<Texture>(gl_, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, Texture::Format::Red);
         glyphTexture_->update(0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, font_->pixels().data());

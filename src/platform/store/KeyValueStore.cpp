@@ -6,6 +6,7 @@
 #include <climits>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace dig {
@@ -50,6 +51,13 @@ bool damagedOnWrite(int rc) {
     default:
         return false;
     }
+}
+
+// A file SQLite will only read although we may write it: its header asks for a newer writer (or is damaged
+// there). Kept, every save would fail the same way for ever; it is handled like a damaged file instead.
+bool readOnlyByFormat(int rc, const std::filesystem::path& file) {
+    return rc == SQLITE_READONLY && ::access(file.c_str(), W_OK) == 0 &&
+           ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) == 0;
 }
 
 bool pathTaken(const std::filesystem::path& p) {
@@ -173,7 +181,7 @@ void KeyValueStore::flush() {
         ++flushCount_;
         return;
     }
-    if (damagedOnWrite(failedCode_)) {
+    if (damagedOnWrite(failedCode_) || readOnlyByFormat(failedCode_, file_)) {
         startOverWithHeldValues(error);
         return;
     }
@@ -270,6 +278,7 @@ bool KeyValueStore::commitPending(std::string& error) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
+    if (ok) ok = writesLanded(error);
     if (ok) ok = execute("COMMIT", error);
     // A failed COMMIT may leave the transaction open (busy) or SQLite may have rolled it back already.
     if (!ok && !sqlite3_get_autocommit(db_)) {
@@ -277,6 +286,35 @@ bool KeyValueStore::commitPending(std::string& error) {
         (void)execute("ROLLBACK", ignored);
     }
     return ok;
+}
+
+bool KeyValueStore::writesLanded(std::string& error) {
+    // A key index that no longer matches its table passes the open-time check and takes writes without an
+    // error, sending them to the wrong rows: read the table itself back before committing.
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    std::map<std::string, int, std::less<>> found;
+    bool twice = false;
+    while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(select, 0);
+        if (!key) continue;
+        twice |= !found.emplace(reinterpret_cast<const char*>(key), sqlite3_column_int(select, 1)).second;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        failedCode_ = rc;
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool landed = !twice;
+    for (const auto& [key, value] : pending_) {
+        const auto it = found.find(key);
+        landed = landed && (value ? it != found.end() && it->second == *value : it == found.end());
+    }
+    if (landed) return true;
+    failedCode_ = SQLITE_CORRUPT;
+    error = "its key index does not match its table";
+    return false;
 }
 
 void KeyValueStore::startOverWithHeldValues(const std::string& why) {

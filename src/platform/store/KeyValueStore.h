@@ -66,6 +66,8 @@ private:
     [[nodiscard]] int loadValues();
     [[nodiscard]] bool execute(const char* sql, std::string& error);
     [[nodiscard]] bool commitPending(std::string& error);
+    /// Inside the commit: true when the table holds every pending write and delete, each key once.
+    [[nodiscard]] bool writesLanded(std::string& error);
     void startOverWithHeldValues(const std::string& why);
     [[nodiscard]] std::filesystem::path moveAside();
     void close();

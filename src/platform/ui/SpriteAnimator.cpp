@@ -22,8 +22,8 @@ void SpriteAnimator::frame() {
 
 DIG_REGISTER_TYPE(SpriteAnimator, t) {
     t.field("sprite", &SpriteAnimator::sprite);
-    t.field("frameCount", &SpriteAnimator::frameCount);
-    t.field("framesPerSecond", &SpriteAnimator::framesPerSecond);
+    t.field("frameCount", &SpriteAnimator::frameCount, {0, 100000});
+    t.field("framesPerSecond", &SpriteAnimator::framesPerSecond, {0, 1000});
 }
 
 } // namespace dig

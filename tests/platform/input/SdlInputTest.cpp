@@ -111,5 +111,29 @@ TEST_F(SdlInputTest, KeysByName) {
     EXPECT_EQ(SdlInput::keyName(SDLK_SPACE), "Space");
 }
 
+TEST_F(SdlInputTest, AListenerHearsEveryInputInTheOrderDelivered) {
+    std::vector<SdlInput::Pending> heard;
+    std::vector<size_t> pointersBefore; // pointer inputs delivered when each was heard
+    input->onDelivered = [&](const SdlInput::Pending& p) {
+        heard.push_back(p);
+        pointersBefore.push_back(seen.size());
+    };
+    input->queue(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_f;
+    input->queue(key);
+    input->queue(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+    t.frames(1);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, SdlInput::Pending::PointerDown);
+    EXPECT_EQ(heard[0].at, glm::vec2(640, 360));
+    EXPECT_EQ(heard[1].key, "F");
+    EXPECT_EQ(heard[2].kind, SdlInput::Pending::PointerUp);
+    EXPECT_EQ(heard[2].pointer, heard[0].pointer);
+    EXPECT_EQ(pointersBefore, (std::vector<size_t>{0, 1, 1})) << "each is told just before it is delivered";
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 } // namespace
 } // namespace dig

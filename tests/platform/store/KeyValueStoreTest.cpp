@@ -261,6 +261,58 @@ TEST_F(KeyValueStoreTest, StoreThatFailsAWriteAsDamagedIsMovedAsideAndRewrittenA
     EXPECT_EQ(log_.captured().size(), 1u);
 }
 
+// Found by the store fuzzer: a file whose key index points at the wrong rows passes the open-time check and
+// takes every write without an error, but the writes land on other keys ("levelUnlock" overwrote
+// "ImageNameck"); the next run had lost them.
+TEST_F(KeyValueStoreTest, WritesThatAKeyIndexSendsAstrayAreCaughtAndSavedInAFreshFile) {
+    fs::create_directories(file_.parent_path());
+    fs::copy_file(fs::path(DIGSITE_TEST_DATA) / "store" / "index_points_elsewhere.sqlite", file_);
+    {
+        KeyValueStore store(file_, log_);
+        ASSERT_TRUE(store.isPersistent());
+        ASSERT_TRUE(log_.captured().empty()) << "the file passes the open-time check: " << log_.captured()[0];
+        EXPECT_EQ(store.getInt("level", 0), 3);
+        store.setInt("level", 4);
+        store.setInt("levelUnlock", 7);
+        store.deleteKey("Tutorial");
+        store.flush();
+        EXPECT_FALSE(store.hasPendingChanges());
+        ASSERT_EQ(log_.captured().size(), 1u);
+        EXPECT_NE(log_.captured()[0].find("does not match"), std::string::npos) << log_.captured()[0];
+    }
+    KeyValueStore next(file_, log_);
+    EXPECT_EQ(next.getInt("level", 0), 4);
+    EXPECT_EQ(next.getInt("levelUnlock", 0), 7);
+    EXPECT_FALSE(next.hasKey("Tutorial"));
+    EXPECT_EQ(next.getInt("ImageNameck", 0), 4) << "the other values the run held are kept";
+    EXPECT_EQ(log_.captured().size(), 1u);
+}
+
+// Found by the store fuzzer: a file whose header asks for a newer writer (byte 18) is read but never
+// written; every save failed with "will try again" and no progress was ever saved again.
+TEST_F(KeyValueStoreTest, AFileOnlyANewerWriterMayWriteIsMovedAsideAtTheFirstSaveWithItsValuesKept) {
+    {
+        KeyValueStore store(file_, log_);
+        store.setInt("agreed", 1);
+        store.setInt("level", 2);
+    }
+    writeBytes(file_, std::string(1, '\x03'), 18);
+    {
+        KeyValueStore store(file_, log_);
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.getInt("level", 0), 2);
+        store.setInt("level", 3);
+        store.flush();
+        EXPECT_FALSE(store.hasPendingChanges());
+        ASSERT_EQ(log_.captured().size(), 1u);
+        EXPECT_NE(log_.captured()[0].find("moved it to"), std::string::npos) << log_.captured()[0];
+    }
+    KeyValueStore next(file_, log_);
+    EXPECT_EQ(next.getInt("level", 0), 3);
+    EXPECT_EQ(next.getInt("agreed", 0), 1);
+    EXPECT_EQ(log_.captured().size(), 1u);
+}
+
 TEST_F(KeyValueStoreTest, DirectoryInTheWayRunsFromMemoryAndIsLeftAlone) {
     fs::create_directories(file_ / "inside");
     {
