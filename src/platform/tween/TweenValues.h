@@ -12,14 +12,15 @@ void applyProgress(TweenSlot& s, TweenExtras& x, float e);
 /// applyProgress for the kinds most tweens are (moves and scales), without its general dispatch; false,
 /// writing nothing, for every other kind.
 inline bool applyMoveProgress(TweenSlot& s, float e) {
+    // Only these kinds have a transform for a target; the others may have none.
+    if (s.kind != TweenKind::Position && s.kind != TweenKind::LocalPosition && s.kind != TweenKind::LocalScale)
+        return false;
     auto& t = *static_cast<Transform*>(s.target);
     const glm::vec3 v = s.values.vec3.from + (s.values.vec3.to - s.values.vec3.from) * e;
-    switch (s.kind) {
-    case TweenKind::Position: t.setPosition(v); return true;
-    case TweenKind::LocalPosition: t.setLocalPosition(v); return true;
-    case TweenKind::LocalScale: t.setLocalScale(v); return true;
-    default: return false;
-    }
+    if (s.kind == TweenKind::Position) t.setPosition(v);
+    else if (s.kind == TweenKind::LocalPosition) t.setLocalPosition(v);
+    else t.setLocalScale(v);
+    return true;
 }
 /// Writes the exact end value.
 void applyEnd(TweenSlot& s, TweenExtras& x);
