@@ -28,9 +28,13 @@ public:
     /// On the open level selection: slides the row until the card of `level` is in the middle, on screen
     /// and pressable, and taps it. False when it never gets there.
     bool tapLevelCard(int level);
-    /// openGameplay, then closes the level's story, if it has one, and the briefing.
+    /// openGameplay, then closes the level's story, if it has one, and the briefing, each once the start
+    /// fade has cleared so that a child can see it.
     /// False when a screen on the way did not come.
     bool openFromLevelSelection();
+    /// Runs until the element at `path` is up and the start fade has cleared off the screen over it, at most
+    /// 5 s. False when that never happens.
+    bool seenThroughFade(const std::string& path);
 
     // What a child does. Axis pushes and taps are counted.
     void axis(const std::string& name, float value);
