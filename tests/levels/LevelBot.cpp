@@ -316,15 +316,17 @@ void LevelBot::stopDriving() {
     axis("Vertical", 0.0f);
 }
 
-void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
-                                const std::function<void()>& afterFirstHit) {
-    for (int hit = 0; hit < 6 && !logged("levelcomplete"); ++hit) {
+int LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
+                               const std::function<void()>& afterFirstHit) {
+    int hit = 0;
+    for (; hit < 6 && !logged("levelcomplete"); ++hit) {
         driveTo(path, target, 1.0f, 12.0);
         if (hit == 0 && afterFirstHit) afterFirstHit();
         runUntil([&] { return position(path).z < 4.0f || logged("levelcomplete"); }, 8.0,
                  [&] { axis("Vertical", -1.0f); });
         stopDriving();
     }
+    return hit;
 }
 
 bool LevelBot::completed(double seconds) {
