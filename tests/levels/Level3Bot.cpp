@@ -15,9 +15,9 @@ const std::string kPercent = "Canvas/GamePlay/Progress/Percent";
 
 struct LevelThreeRun {
     bool magnetOn = false, complete = false, failed = false;
-    std::string percentAfterFirstHit;
+    std::string percentAfterFirstHit, percentAtEnd;
     double seconds = 0.0;
-    int taps = 0, pushes = 0;
+    int taps = 0, pushes = 0, hits = 0;
     std::string trace;
 };
 
@@ -28,7 +28,8 @@ LevelThreeRun playLevelThree() {
     const std::string crane = kSite + "MobileCrane";
     r.magnetOn = bot.shown(crane + "/HookAssembly/Magnet") && !bot.shown(crane + "/HookAssembly/Hook");
     // Roll up the road and into the old wall; back off and hit it again until it is down.
-    bot.ramUntilComplete(crane, {0.0f, 16.0f}, [&] { r.percentAfterFirstHit = bot.text(kPercent); });
+    r.hits = bot.ramUntilComplete(crane, {0.0f, 16.0f}, [&] { r.percentAfterFirstHit = bot.text(kPercent); });
+    r.percentAtEnd = bot.text(kPercent);
     r.complete = bot.completed(10.0);
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
@@ -42,8 +43,8 @@ TEST(Level3, TheCraneKnocksTheOldWallDown) {
     const LevelThreeRun r = playLevelThree();
     EXPECT_TRUE(r.magnetOn) << "the crane carries its magnet in this level";
     EXPECT_TRUE(r.complete) << "the loose chunks reach 100% and complete the level once\n" << r.trace;
-    std::printf("level 3: %.1f game s, %d taps, %d pushes, %s after the first hit\n", r.seconds, r.taps, r.pushes,
-                r.percentAfterFirstHit.c_str());
+    std::printf("level 3: %.1f game s, %d taps, %d pushes, %d hits, %s after the first hit, %s at the end\n",
+                r.seconds, r.taps, r.pushes, r.hits, r.percentAfterFirstHit.c_str(), r.percentAtEnd.c_str());
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
 }
 

@@ -84,17 +84,26 @@ bool LevelBot::openGameplay() {
     return true;
 }
 
+namespace {
+// The level run controller's black image that covers the screen while a level fades in.
+constexpr const char* kStartCover = "Cover/Black";
+} // namespace
+
+// The level opens behind a fade from black: a child sees a panel only once the fade has cleared.
+bool LevelBot::seenThroughFade(const std::string& path) {
+    return runUntil([&] { return shown(path) && !shown(kStartCover); }, 5.0);
+}
+
 bool LevelBot::openFromLevelSelection() {
     if (!openGameplay()) return false;
     // A level that opens with a story shows the briefing once the story is closed.
     const std::string talk = "Levels/Level" + std::to_string(level_) + "/Conversation";
     const std::string story = talk + "/Panel/Card/CloseButton";
-    if (find(talk) && runUntil([&] { return shown(story); }, 3.0)) {
+    if (find(talk) && seenThroughFade(story)) {
         wait(1.0);
         tap(story);
     }
-    if (!runUntil([&] { return shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0))
-        return said("the briefing never opened");
+    if (!seenThroughFade("Canvas/MissionPanel/Card/CloseButton")) return said("the briefing never showed through the fade");
     wait(0.5);
     tap("Canvas/MissionPanel/Card/CloseButton");
     startedAt_ = now();
@@ -307,15 +316,17 @@ void LevelBot::stopDriving() {
     axis("Vertical", 0.0f);
 }
 
-void LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
-                                const std::function<void()>& afterFirstHit) {
-    for (int hit = 0; hit < 6 && !logged("levelcomplete"); ++hit) {
+int LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
+                               const std::function<void()>& afterFirstHit) {
+    int hit = 0;
+    for (; hit < 6 && !logged("levelcomplete"); ++hit) {
         driveTo(path, target, 1.0f, 12.0);
         if (hit == 0 && afterFirstHit) afterFirstHit();
         runUntil([&] { return position(path).z < 4.0f || logged("levelcomplete"); }, 8.0,
                  [&] { axis("Vertical", -1.0f); });
         stopDriving();
     }
+    return hit;
 }
 
 bool LevelBot::completed(double seconds) {

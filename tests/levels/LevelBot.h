@@ -28,9 +28,13 @@ public:
     /// On the open level selection: slides the row until the card of `level` is in the middle, on screen
     /// and pressable, and taps it. False when it never gets there.
     bool tapLevelCard(int level);
-    /// openGameplay, then closes the level's story, if it has one, and the briefing.
+    /// openGameplay, then closes the level's story, if it has one, and the briefing, each once the start
+    /// fade has cleared so that a child can see it.
     /// False when a screen on the way did not come.
     bool openFromLevelSelection();
+    /// Runs until the element at `path` is up and the start fade has cleared off the screen over it, at most
+    /// 5 s. False when that never happens.
+    bool seenThroughFade(const std::string& path);
 
     // What a child does. Axis pushes and taps are counted.
     void axis(const std::string& name, float value);
@@ -80,8 +84,8 @@ public:
     /// Backs `path` straight up (no steering) until `done` holds or `seconds` pass.
     bool reverseUntil(const std::function<bool()>& done, double seconds);
     /// Drives `path` to `target` and backs it off past z = 4, again and again (at most six hits), until the
-    /// level completes; `afterFirstHit` runs once, when the first hit is done.
-    void ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
+    /// level completes; `afterFirstHit` runs once, when the first hit is done. Returns the number of hits.
+    int ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
 
     /// Waits for the completion panel; checks "levelcomplete" once and the unlock (completion unlocks at most
     /// level 10).

@@ -35,7 +35,7 @@ bool inLevel(LevelBot& bot, int level) {
     // From a level the way goes out through the loading screen first.
     return bot.runUntil([&] { return scenes.activeName() != "Gameplay"; }, 5.0) &&
            bot.runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0) &&
-           bot.runUntil([&] { return bot.shown("Canvas/MissionPanel/Card/CloseButton"); }, 3.0) &&
+           bot.seenThroughFade("Canvas/MissionPanel/Card/CloseButton") &&
            bot.logged("level " + std::to_string(level));
 }
 
