@@ -20,6 +20,7 @@ const glm::vec2 kPond{0.35f, 9.7f};
 
 struct LevelTenRun {
     bool dozerParked = false, setsOneAfterAnother = false, moreLevelsShown = false, complete = false;
+    bool bonusCards = false, elevenOpens = false;
     int dumps = 0;
     std::string percents;
     double seconds = 0.0;
@@ -137,8 +138,19 @@ LevelTenRun playLevelTen() {
     r.seconds = bot.now() - bot.startedAt();
     r.taps = bot.taps();
     r.pushes = bot.pushes();
-    bot.writeScriptIfAsked();
     r.trace = bot.trace({"Site/Excavator", "Slab0", "Chair1"});
+    // From this panel a child goes on into the bonus levels: the golden button, then a bonus card.
+    bot.wait(0.5);
+    bot.tap("Canvas/LevelComplete/Card/MoreLevels");
+    bot.wait(0.5);
+    const std::string cards = "Canvas/MoreLevelsPanel/Card/Level";
+    r.bonusCards = bot.shown(cards + "11") && bot.shown(cards + "12") && bot.shown(cards + "13");
+    bot.tap(cards + "11");
+    SceneManager& scenes = bot.runtime().runtime().scenes();
+    r.elevenOpens = bot.runUntil([&] { return scenes.activeName() != "Gameplay"; }, 5.0) &&
+                    bot.runUntil([&] { return scenes.activeName() == "Gameplay"; }, 20.0) &&
+                    bot.seenThroughFade("Canvas/MissionPanel/Card/CloseButton") && bot.logged("level 11");
+    bot.writeScriptIfAsked();
     return r;
 }
 
@@ -150,6 +162,8 @@ TEST(Level10, TheExcavatorFillsThePoolWithWater) {
     EXPECT_EQ(r.percents, "25% 50% 75% 100%") << "each bucket counts a quarter";
     EXPECT_TRUE(r.complete) << "the fourth bucket completes the level once; level 10 stays the highest\n" << r.trace;
     EXPECT_TRUE(r.moreLevelsShown) << "after level 10 the completion panel offers more levels instead of the next";
+    EXPECT_TRUE(r.bonusCards) << "the golden button opens the three bonus cards";
+    EXPECT_TRUE(r.elevenOpens) << "and card 11 starts level 11";
     std::printf("level 10: %.1f game s, %d taps, %d pushes\n", r.seconds, r.taps, r.pushes);
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
 }
