@@ -1,6 +1,7 @@
 #include "app/FrameClock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 
@@ -17,14 +18,23 @@ constexpr double kHeadlessRun = 10.0;
 
 FrameClock::FrameClock(const CommandLine& cmd, bool headless)
     : fixed_(headless || cmd.fixedFrames), frameSeconds_(fixed_ ? cmd.fixedDt : kWindowPace),
-      runFor_(headless ? std::optional<double>(cmd.runFor.value_or(kHeadlessRun)) : cmd.runFor) {}
+      runFor_(headless ? std::optional<double>(cmd.runFor.value_or(kHeadlessRun)) : cmd.runFor),
+      runForGiven_(cmd.runFor.has_value()) {}
 
-float FrameClock::next(double wallSeconds) const {
+void FrameClock::replay(std::vector<float> frames) {
+    if (frames.empty()) return;
+    replay_ = std::move(frames);
+    if (!runForGiven_) runFor_.reset();
+}
+
+float FrameClock::next(double wallSeconds) {
+    if (replayed_ < replay_.size()) return replay_[replayed_++];
     if (fixed_) return frameSeconds_;
     return static_cast<float>(std::clamp(wallSeconds, 0.0, kLongestWallFrame));
 }
 
 bool FrameClock::played(Runtime& rt) const {
+    if (!replay_.empty() && replayed_ >= replay_.size()) return true;
     return runFor_ && rt.time().unscaledTime() + 1e-9 >= *runFor_;
 }
 

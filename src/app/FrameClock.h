@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/core/fwd.h"
@@ -17,15 +19,21 @@ public:
     [[nodiscard]] bool fixed() const { return fixed_; }
     /// The fixed frame time (the window's pace when not fixed).
     [[nodiscard]] float frameSeconds() const { return frameSeconds_; }
+    /// Plays a recording's frame times first, in order; the run then ends with its last frame unless
+    /// --run-for is shorter. No frames: nothing changes.
+    void replay(std::vector<float> frames);
     /// The next frame's time, given the wall-clock seconds since the last frame.
-    [[nodiscard]] float next(double wallSeconds) const;
-    /// True once --run-for (headless: 10 s without it) is played.
+    [[nodiscard]] float next(double wallSeconds);
+    /// True once --run-for (headless: 10 s without it) is played, or a replay's frames are used up.
     [[nodiscard]] bool played(Runtime& runtime) const;
 
 private:
     bool fixed_;
     float frameSeconds_;
     std::optional<double> runFor_;
+    bool runForGiven_;
+    std::vector<float> replay_;
+    std::size_t replayed_ = 0;
 };
 
 } // namespace dig

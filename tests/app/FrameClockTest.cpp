@@ -38,7 +38,7 @@ TEST(FrameClock, FramesAreFixedHeadlessAndInAWindowGivenFixedDt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CommandLine cmd = parsed(c.args);
-        const FrameClock clock(cmd, c.headless);
+        FrameClock clock(cmd, c.headless);
         EXPECT_EQ(clock.next(c.wall), c.frame);
     }
 }
@@ -59,7 +59,7 @@ TEST(FrameClock, ARunEndsAtRunForAndHeadlessAfterTenSecondsWithoutIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CommandLine cmd = parsed(c.args);
-        const FrameClock clock(cmd, c.headless);
+        FrameClock clock(cmd, c.headless);
         test::TestRuntime t;
         int frames = 0;
         while (!clock.played(t.runtime()) && frames < 200) {
