@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/MissionAI.h"
 #include "flow/SceneRefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +30,13 @@ constexpr const char* kCollectTag = "Pick123";
 constexpr const char* kStoneTag = "PickAble";
 constexpr const char* kPlacingAreaTag = "position1";
 constexpr const char* kTakenTag = "Untagged";
+
+// What the loader's own sound source plays: the bucket scooping a stone up, the stone sliding off the
+// tipped bucket, the stone settling in its slot, and a collected object.
+constexpr const char* kScoopClip = "stoneScoop";
+constexpr const char* kSlideClip = "stoneSlide";
+constexpr const char* kSetClip = "stoneThump";
+constexpr const char* kCollectClip = "giftPop";
 
 // A float the way the counter is shown in the log: "1", "25", "2.5".
 std::string plainNumber(float v) {
@@ -58,6 +66,7 @@ void FrontLoader::triggerExited(Collider& other) {
 
 void FrontLoader::collect(GameObject& item) {
     item.setActive(false);
+    playSound(kCollectClip);
     count1 += 1.0f;
     runtime().log().write(plainNumber(count1));
     // The tracker shows the collected share too; it has no other caller in the collecting level.
@@ -72,6 +81,7 @@ void FrontLoader::takeStone(GameObject& found) {
     if (GameObject* marker = objPos.get()) found.transform().setLocalPosition(marker->transform().localPosition());
     else reportUnset(*this, "objPos");
     found.setTag(kTakenTag);
+    playSound(kScoopClip);
     freezeLoader(true);
     LoadFront();
 }
@@ -83,7 +93,11 @@ void FrontLoader::placeStone(GameObject& area) {
         carried->transform().setParent(&area.transform(), true);
         if (const Transform* slot = area.transform().child(count)) {
             TweenEngine& tweens = runtime().tweens();
-            tweens.moveLocal(*carried, slot->localPosition(), kSlideSeconds);
+            Ref<FrontLoader> self(this);
+            // The stone is set when its slide ends, also when leaving the area cuts the slide short.
+            tweens.moveLocal(*carried, slot->localPosition(), kSlideSeconds).onComplete([self] {
+                if (self) self->playSound(kSetClip);
+            });
             tweens.rotateLocal(*carried, slot->localRotation(), kSlideSeconds);
         } else {
             runtime().log().write("FrontLoader: " + area.path() + " has no slot " + std::to_string(count));
@@ -91,6 +105,7 @@ void FrontLoader::placeStone(GameObject& area) {
     } else {
         reportUnset(*this, "stone");
     }
+    playSound(kSlideClip);
     UnloadFront();
 }
 
@@ -153,6 +168,11 @@ void FrontLoader::Normal() {
         }
         if (self->stone == placed.get()) self->stone.reset();
     });
+}
+
+void FrontLoader::playSound(const char* clip) {
+    if (auto* source = object().getComponent<AudioSource>()) source->playOnce(clip);
+    else report_.say(*this, "FrontLoader: " + object().path() + " has no audio source");
 }
 
 void FrontLoader::freezeLoader(bool frozen) {

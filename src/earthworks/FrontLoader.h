@@ -9,7 +9,8 @@ namespace dig {
 /// a stone tagged "PickAble" takes it into the bucket and raises the arm; reaching the placing area tagged
 /// "position1" slides the stone into the area's next free slot while the bucket tips; leaving the area lowers
 /// arm and bucket. The second placed stone completes the level. Objects tagged "Pick123" that the loader
-/// touches are collected instead; the 25th completes the level.
+/// touches are collected instead; the 25th completes the level. Each step plays a sound on the audio source of
+/// the loader's own object.
 class FrontLoader : public Component {
 public:
     Ref<GameObject> front;   ///< lift arm, turns about local x
@@ -39,6 +40,7 @@ private:
     void takeStone(GameObject& found);
     void placeStone(GameObject& area);
     void freezeLoader(bool frozen);
+    void playSound(const char* clip);
     Routine lvlComplete();
 
     bool loaded = false;

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Canvas.h"
 
 namespace dig {
 
@@ -29,6 +30,8 @@ void BonusLevels::switchedOn() {
 }
 
 void BonusLevels::click() {
+    // Its buttons sit on a canvas that clicks on every press: the press has clicked already.
+    if (Canvas::pressSoundOf(object())) return;
     if (AudioSource* source = audioSource.get())
         source->playOnce(buttonClick);
     else

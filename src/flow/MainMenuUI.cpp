@@ -10,6 +10,7 @@
 #include "platform/services/AppExit.h"
 #include "platform/services/ParentalGate.h"
 #include "platform/services/WebAddresses.h"
+#include "platform/ui/Canvas.h"
 
 namespace dig {
 
@@ -27,7 +28,15 @@ void MainMenuUI::started() {
     runtime().time().setTimeScale(1.0f);
 }
 
+bool MainMenuUI::pressesClick() const {
+    const GameObject* panel = MainMenu.get();
+    return panel && Canvas::pressSoundOf(*panel);
+}
+
 void MainMenuUI::PlaySound() {
+    // Where the menu's canvas clicks on every press, the press that led here has clicked already: one
+    // click per press, from one place, for the menu's buttons as for every other button.
+    if (pressesClick()) return;
     AudioSource* source = srcBtnClick.get();
     if (!source) {
         runtime().log().write("MainMenuUI: the click source is not made yet");

@@ -35,8 +35,10 @@ public:
     void btn_Exit_No();
     /// Free play: level 11 through the loading screen.
     void free();
-    /// Plays the click from its start.
+    /// Plays the click from its start, unless the menu's canvas clicks on every press by itself.
     void PlaySound();
+    /// True when the canvas of the `MainMenu` panel plays a press sound for every button.
+    [[nodiscard]] bool pressesClick() const;
 
     /// The source the click plays on (made at first activation).
     [[nodiscard]] AudioSource* clickSource() const { return srcBtnClick.get(); }

@@ -6,6 +6,7 @@
 #include "earthworks/EarthworksSite.h"
 #include "earthworks/FrontLoader.h"
 #include "earthworks/JointStep.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/MeshCollider.h"
 
 namespace dig {
@@ -178,6 +179,43 @@ TEST(FrontLoader, CollectsEveryPick123ObjectAndTheTwentyFifthCompletes) {
     s.seconds(0.12);
     EXPECT_TRUE(s.completed());
     EXPECT_EQ(s.fl->count, 0) << "collecting places no stones";
+}
+
+// Every step of the stone's way sounds on the loader's own source: scooped up, sliding off the tipped
+// bucket, set in its slot when the slide ends; a collected object pops. Without a source the loader works
+// on in silence and says so once.
+TEST(FrontLoader, ScoopSlideSetAndCollectEachPlayTheirSound) {
+    LoaderSite s(4);
+    auto& source = s.bucket->addComponent<AudioSource>();
+    s.stone("Stone1", {0, 1, 6});
+    GameObject& area = s.tagged(s.box("Area", {6, 1, 2}, {2, 2, 2}, true), "position1");
+    s.make("Slot0", &area, {-0.5f, 0, 0});
+    s.bucketAt(0, 6);
+    EXPECT_EQ(source.lastPlayed(), "stoneScoop");
+    EXPECT_EQ(source.playCount(), 1);
+    s.seconds(2.1);
+    s.bucketAt(6, 2);
+    EXPECT_EQ(source.lastPlayed(), "stoneSlide");
+    s.seconds(0.9);
+    EXPECT_EQ(source.playCount(), 2) << "set only when the stone reaches its slot";
+    s.seconds(0.2);
+    EXPECT_EQ(source.lastPlayed(), "stoneThump");
+    EXPECT_EQ(source.playCount(), 3);
+    s.bucketAt(12, 2);
+    s.seconds(1.0);
+    EXPECT_EQ(source.playCount(), 3) << "leaving the area after the stone is set plays nothing more";
+
+    s.tagged(s.box("Toy", {20, 1, 6}, {0.4f, 0.4f, 0.4f}), "Pick123");
+    s.bucketAt(20, 6);
+    EXPECT_EQ(source.lastPlayed(), "giftPop");
+
+    LoaderSite quiet(11);
+    quiet.tagged(quiet.box("Toy1", {3, 1, 6}, {0.4f, 0.4f, 0.4f}), "Pick123");
+    quiet.tagged(quiet.box("Toy2", {3, 1, 9}, {0.4f, 0.4f, 0.4f}), "Pick123");
+    quiet.bucketAt(3, 6);
+    quiet.bucketAt(3, 9);
+    EXPECT_FLOAT_EQ(quiet.fl->count1, 2.0f);
+    EXPECT_EQ(quiet.t.log().count("FrontLoader: Loader/Bucket has no audio source"), 1);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct Sound {
 };
 // Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
 // The first sound with a matching keyword wins, so "CraneMotor" whirrs rather than rumbles.
-constexpr std::array<Sound, 13> sounds = {{
+constexpr std::array<Sound, 16> sounds = {{
     {"whirr", 1.0f, true, {"whirr", "crane", "winch", "slew", "hoist"}},
     {"beep", 1.0f, true, {"beep", "reverse", "backup", nullptr, nullptr}},
     {"scrape", 0.5f, false, {"scrape", "scoop", "grind", nullptr, nullptr}},
@@ -36,6 +36,9 @@ constexpr std::array<Sound, 13> sounds = {{
     {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}},
     {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}},
     {"knock", 0.22f, false, {"knock", "thud", "rubble", "clack", nullptr}},
+    {"slide", 1.0f, false, {"slide", "tumble", nullptr, nullptr, nullptr}},
+    {"thump", 0.5f, false, {"thump", "settle", nullptr, nullptr, nullptr}},
+    {"pop", 0.25f, false, {"pop", "collect", "pickup", nullptr, nullptr}},
 }};
 
 // A small deterministic noise source.
@@ -264,6 +267,50 @@ std::vector<float> oops(int n) {
     return out;
 }
 
+// A big stone sliding off a tipped bucket: a low grinding rumble that grows as it goes and stops when it
+// drops clear.
+std::vector<float> slide(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(16), bumps(17);
+    LowPass grind(600.0f), body(140.0f);
+    float bumpAt = -1.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        if (bumps.next() > 0.9992f) bumpAt = t;
+        const float bump = bumpAt >= 0.0f ? std::exp(-(t - bumpAt) * 50.0f) : 0.0f;
+        const float swell = std::clamp(t / 0.6f, 0.0f, 1.0f) * std::clamp((1.0f - t) / 0.15f, 0.0f, 1.0f);
+        const float rumble = grind(noise.next()) + 1.5f * body(noise.next());
+        out[static_cast<size_t>(i)] = swell * rumble * (1.0f + 1.5f * bump);
+    }
+    return out;
+}
+
+// A heavy stone settling in its place: a deep thud that sinks in pitch, with a short crunch of grit.
+std::vector<float> thump(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(18);
+    LowPass crunch(900.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float deep = std::sin(kTau * (95.0f - 60.0f * t) * t) * std::exp(-t * 9.0f);
+        const float grit = crunch(noise.next()) * std::exp(-t * 35.0f);
+        out[static_cast<size_t>(i)] = std::min(1.0f, t / 0.004f) * (deep + 0.7f * grit);
+    }
+    return out;
+}
+
+// Something picked up: a bright bubble-like pop that jumps up in pitch.
+std::vector<float> pop(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    float phase = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTau * (500.0f + 2600.0f * std::min(t, 0.08f)) / kRate;
+        out[static_cast<size_t>(i)] = envelope(t, 0.005f, 0.25f) * std::exp(-t * 10.0f) * std::sin(phase);
+    }
+    return out;
+}
+
 std::vector<float> render(std::string_view sound, int n) {
     if (sound == "whirr") return whirr(n);
     if (sound == "beep") return beep(n);
@@ -277,6 +324,9 @@ std::vector<float> render(std::string_view sound, int n) {
     if (sound == "crash") return crash(n);
     if (sound == "cheer") return cheer(n);
     if (sound == "knock") return knock(n);
+    if (sound == "slide") return slide(n);
+    if (sound == "thump") return thump(n);
+    if (sound == "pop") return pop(n);
     return rain(n);
 }
 

@@ -21,8 +21,9 @@ struct SynthClip {
 /// The game's sounds, synthesised so that no recording has to be shipped: "engine" (a diesel rumble, loops),
 /// "click", "sand" (pouring sand, loops), "water" (splashing and bubbling, loops), "crash", "cheer" (a
 /// happy fanfare), "rain" (loops), "knock" (a brick landing), "whirr" (a crane motor, loops), "beep" (the
-/// reversing beeper, loops), "scrape" (a bucket through gravel), "slosh" (a bucket dipping into water) and
-/// "oops" (a kind sound for a mistake). Clip names of the scene data are matched by
+/// reversing beeper, loops), "scrape" (a bucket through gravel), "slosh" (a bucket dipping into water),
+/// "oops" (a kind sound for a mistake), "slide" (a stone sliding off a bucket), "thump" (a heavy stone
+/// settling) and "pop" (something picked up). Clip names of the scene data are matched by
 /// what they contain, so "buttonClick" plays the click and "truckEngine" the rumble. The same name always
 /// gives the same samples.
 class ClipSynth {

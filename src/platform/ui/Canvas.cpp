@@ -10,9 +10,17 @@ namespace dig {
 
 void Canvas::created() { runtime().service<UiInput>(); }
 
+// A panel drawn as a canvas of its own inside another takes the press sound of the first canvas above it
+// that has one, so its buttons click like the rest of the screen.
+Canvas* Canvas::pressSoundOf(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* c = t->object().getComponent<Canvas>(); c && !c->pressSound.empty()) return c;
+    return nullptr;
+}
+
 void Canvas::playPressSound(const Component& pressed) {
-    Canvas* canvas = pressed.object().getComponentInParent<Canvas>();
-    if (!canvas || canvas->pressSound.empty()) return;
+    Canvas* canvas = pressSoundOf(pressed.object());
+    if (!canvas) return;
     if (auto* source = canvas->object().getComponent<AudioSource>()) {
         source->playOnce(canvas->pressSound);
     } else if (!canvas->reported_) {

@@ -21,9 +21,11 @@ public:
     /// Makes sure pointers reach the interface.
     void created() override;
 
-    /// Plays `pressSound` for a press on `pressed` (an element of some canvas; the nearest canvas above it
-    /// decides). Nothing when that canvas has no press sound; one log line when it has no AudioSource.
+    /// Plays the press sound for a press on `pressed`: that of the nearest canvas above it that has one.
+    /// Nothing when none has; one log line when that canvas has no AudioSource.
     static void playPressSound(const Component& pressed);
+    /// The canvas whose press sound a press on an element of `o` plays, or nullptr when it plays none.
+    [[nodiscard]] static Canvas* pressSoundOf(const GameObject& o);
 
 private:
     bool reported_ = false;

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ClipSynthTest,
                                            SoundCase{"rain", 3.0f, true}, SoundCase{"knock", 0.22f, false},
                                            SoundCase{"whirr", 1.0f, true}, SoundCase{"beep", 1.0f, true},
                                            SoundCase{"scrape", 0.5f, false}, SoundCase{"slosh", 0.6f, false},
-                                           SoundCase{"oops", 0.9f, false}),
+                                           SoundCase{"oops", 0.9f, false}, SoundCase{"slide", 1.0f, false},
+                                           SoundCase{"thump", 0.5f, false}, SoundCase{"pop", 0.25f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The engine rumble repeats whole cycles, so the loop point is smooth.
@@ -75,6 +76,8 @@ TEST(ClipSynth, SceneClipNamesFindTheirSound) {
         {"wallCrash", "crash"},      {"Rain", "rain"},               {"brickKnock", "knock"},
         {"CraneMotor", "whirr"},     {"truckEngine", "engine"},      {"reverseBeep", "beep"},
         {"bucketScrape", "scrape"},  {"waterSlosh", "slosh"},        {"gameOverOops", "oops"},
+        {"stoneScoop", "scrape"},    {"stoneSlide", "slide"},        {"stoneThump", "thump"},
+        {"giftPop", "pop"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ClipSynth::soundFor(c.clip).has_value()) << c.clip;

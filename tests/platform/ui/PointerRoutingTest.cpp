@@ -224,5 +224,27 @@ TEST_F(Screen, PressesOnButtonsAndHoldButtonsClickThroughTheCanvas) {
     EXPECT_TRUE(source.takeOneShots().empty());
 }
 
+// A panel that is a canvas of its own (drawn over the rest) clicks with the press sound of the canvas it
+// sits in; its own press sound, once set, is the one it plays.
+TEST_F(Screen, APanelCanvasWithoutAPressSoundClicksLikeTheCanvasAboveIt) {
+    auto& source = canvas->addComponent<AudioSource>();
+    canvas->getComponent<Canvas>()->pressSound = "click";
+    GameObject& panel = element("Pause", {640, 360}, {1280, 720});
+    auto& inner = panel.addComponent<Canvas>();
+    inner.sortOrder = 30;
+    GameObject& resume = element("Resume", {300, 300}, {100, 100}, &panel);
+    resume.addComponent<Button>();
+    EXPECT_EQ(Canvas::pressSoundOf(resume), canvas->getComponent<Canvas>());
+    pointers().down(1, screen(300, 300));
+    pointers().up(1, screen(300, 300));
+    EXPECT_EQ(source.takeOneShots(), (Lines{"click"}));
+    auto& own = panel.addComponent<AudioSource>();
+    inner.pressSound = "tap";
+    pointers().down(1, screen(300, 300));
+    pointers().up(1, screen(300, 300));
+    EXPECT_TRUE(source.takeOneShots().empty());
+    EXPECT_EQ(own.takeOneShots(), (Lines{"tap"}));
+}
+
 } // namespace
 } // namespace dig
