@@ -89,12 +89,14 @@ void tap(GameObject& o) {
 // handler that clicks by itself (the main menu's, the bonus levels') leaves it to the canvas.
 class EveryButtonClicksOnce : public ::testing::TestWithParam<const char*> {};
 
+// One scene serves every tap: no frame passes between them, so no scene change or routine a handler starts
+// takes effect.
 TEST_P(EveryButtonClicksOnce, OneClickPerTap) {
-    const std::vector<std::string> paths = ShippedScene(GetParam()).buttonPaths();
+    ShippedScene s(GetParam());
+    const std::vector<std::string> paths = s.buttonPaths();
     ASSERT_FALSE(paths.empty());
     int tapped = 0;
     for (const std::string& path : paths) {
-        ShippedScene s(GetParam());
         GameObject* o = s.t.scene().findPath(path);
         ASSERT_NE(o, nullptr) << path;
         for (Transform* t = &o->transform(); t; t = t->parent()) t->object().setActive(true);
