@@ -16,10 +16,6 @@ constexpr double kLongestRun = 86400.0;
 // A headless frame from a thousandth of a second to the longest frame a window run takes.
 constexpr double kShortestFrame = 0.001;
 constexpr double kLongestFrame = 0.1;
-// A window from a small phone held sideways to an 8K screen.
-constexpr int kNarrowestWindow = 320, kWidestWindow = 7680;
-constexpr int kLowestWindow = 240, kTallestWindow = 4320;
-
 // Reads the whole text as a finite number; nan, inf and numbers too large for a double are refused.
 std::optional<double> finiteNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -95,7 +91,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         },
         "FILE: write what the player does as an input script that replays the run (with --headless --input)");
     app.add_flag("--ad-placeholders", out.adPlaceholders, "draw labelled boxes where advertising would go");
-    app.add_option_function<std::string>(
+    auto* windowOption = app.add_option_function<std::string>(
            "--window-size",
            [&out](const std::string& text) {
                const auto size = windowSize(text);
@@ -142,6 +138,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     // A recording replays with the seed it was made with, unless the command line names another.
     if (seed->count() == 0 && !out.input.empty())
         if (const auto recorded = InputScript::recordedSeed(out.input)) out.seed = *recorded;
+    // And at the window size it was played at (a recording made before sizes were kept plays at the default).
+    if (windowOption->count() == 0 && !out.input.empty())
+        if (const auto recorded = InputScript::recordedWindow(out.input)) {
+            out.windowWidth = recorded->x;
+            out.windowHeight = recorded->y;
+        }
     return std::nullopt;
 }
 

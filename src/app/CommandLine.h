@@ -8,6 +8,10 @@
 
 namespace dig {
 
+/// Window sizes the game opens at, in screen points: from a small phone held sideways to an 8K screen.
+inline constexpr int kNarrowestWindow = 320, kWidestWindow = 7680;
+inline constexpr int kLowestWindow = 240, kTallestWindow = 4320;
+
 /// Everything the command line can say.
 struct CommandLine {
     bool headless = false;
@@ -26,7 +30,7 @@ struct CommandLine {
     std::filesystem::path record; ///< --record: what the player does is written here as an input script
     std::vector<std::pair<double, std::filesystem::path>> screenshots;
     bool adPlaceholders = false;
-    int windowWidth = 1280; ///< window size in screen points (--window-size WxH)
+    int windowWidth = 1280; ///< window size in screen points (--window-size WxH, else a recording's size)
     int windowHeight = 720;
 };
 

@@ -14,7 +14,7 @@ int runHeadless(const CommandLine& cmd) {
     try {
         Runtime rt(runtimeConfigFor(cmd, true));
         if (!applyRunOptions(rt, cmd)) return 2;
-        startRecording(rt, cmd);
+        startRecording(rt, cmd, {cmd.windowWidth, cmd.windowHeight});
         if (const int status = startFirstScene(rt, cmd); status != 0) return status;
         // A recording replays with the frame times it was played with.
         FrameClock clock(cmd, true);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "platform/data/QuotedText.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/JsonText.h"
@@ -70,6 +71,22 @@ bool isInt(const nlohmann::json& j) {
     return v >= INT_MIN && v <= INT_MAX;
 }
 
+bool isWindowSize(const nlohmann::json& w) {
+    if (!w.is_object() || w.size() != 2 || !w.contains("width") || !w.contains("height")) return false;
+    if (!isInt(w["width"]) || !isInt(w["height"])) return false;
+    const int width = w["width"].get<int>(), height = w["height"].get<int>();
+    return width >= kNarrowestWindow && width <= kWidestWindow && height >= kLowestWindow && height <= kTallestWindow;
+}
+
+// A recording's top-level object, read leniently (the command line peeks at it before the strict load).
+nlohmann::json recordingHead(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() ? j : nullptr;
+}
+
 Value valueOf(const nlohmann::json& j, Runtime& rt) {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) return j.get<int>();
@@ -97,9 +114,14 @@ void InputScript::load(const std::filesystem::path& file) {
 void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName) {
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         throw LoadError(fileName, "", "an object with an \"events\" array");
-    onlyKeys(j, "", {"seed", "frames", "events"}, fileName);
+    onlyKeys(j, "", {"seed", "window", "frames", "events"}, fileName);
     if (j.contains("seed") && !(j["seed"].is_number_unsigned()))
         throw LoadError(fileName, "/seed", "a random seed (an integer from 0)");
+    if (j.contains("window") && !isWindowSize(j["window"]))
+        throw LoadError(fileName, "/window",
+                        "{\"width\", \"height\"}: a window size from " + std::to_string(kNarrowestWindow) + "x" +
+                            std::to_string(kLowestWindow) + " to " + std::to_string(kWidestWindow) + "x" +
+                            std::to_string(kTallestWindow));
     std::vector<float> frames;
     if (j.contains("frames")) {
         const auto& f = j["frames"];
@@ -208,17 +230,23 @@ void InputScript::loadJson(const nlohmann::json& j, const std::string& fileName)
 }
 
 std::optional<std::uint64_t> InputScript::recordedSeed(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    const auto j = nlohmann::json::parse(in, nullptr, false);
+    const auto j = recordingHead(file);
     if (!j.is_object() || !j.contains("seed") || !j["seed"].is_number_unsigned()) return std::nullopt;
     return j["seed"].get<std::uint64_t>();
 }
 
-void InputScript::startRecording(std::uint64_t seed) {
+std::optional<glm::ivec2> InputScript::recordedWindow(const std::filesystem::path& file) {
+    const auto j = recordingHead(file);
+    if (!j.is_object() || !j.contains("window") || !isWindowSize(j["window"])) return std::nullopt;
+    return glm::ivec2(j["window"]["width"].get<int>(), j["window"]["height"].get<int>());
+}
+
+void InputScript::startRecording(std::uint64_t seed, glm::ivec2 window) {
     recording_ = true;
     recordedSeed_ = seed;
+    // A window the desktop made smaller or larger than any size the game opens at is kept at the nearest.
+    recordedWindow_ = glm::clamp(window, glm::ivec2(kNarrowestWindow, kLowestWindow),
+                                 glm::ivec2(kWidestWindow, kTallestWindow));
 }
 
 void InputScript::recordFrame(float seconds) {
@@ -237,7 +265,10 @@ nlohmann::json InputScript::recordingScript() const {
     for (const auto& e : recordedEvents_) events.push_back(e);
     nlohmann::json frames = nlohmann::json::array();
     for (const float f : recordedFrames_) frames.push_back(f);
-    return {{"seed", recordedSeed_}, {"frames", std::move(frames)}, {"events", std::move(events)}};
+    return {{"seed", recordedSeed_},
+            {"window", {{"width", recordedWindow_.x}, {"height", recordedWindow_.y}}},
+            {"frames", std::move(frames)},
+            {"events", std::move(events)}};
 }
 
 void InputScript::applyStartEvents() {

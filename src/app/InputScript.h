@@ -23,8 +23,9 @@ namespace dig {
 ///   "key": "down"|"up", "name": key name      a keyboard key
 ///   "call": {"object", "component", "method", "arg"}   a registered method by name
 ///   "store": {"key": name, "value": int}      set a key of the key-value store
-/// A recording (--record) also holds "seed" (the run's random seed) and "frames" (every frame's time in
-/// seconds); each of its events carries "frame", the frame it came in, and is replayed in that frame.
+/// A recording (--record) also holds "seed" (the run's random seed), "window" ({"width", "height"}: the
+/// window's size in screen points when it was made) and "frames" (every frame's time in seconds); each of
+/// its events carries "frame", the frame it came in, and is replayed in that frame.
 class InputScript : public Service {
 public:
     explicit InputScript(Runtime& runtime) : Service(runtime) {}
@@ -45,9 +46,12 @@ public:
     [[nodiscard]] const std::vector<float>& frames() const { return frames_; }
     /// The seed a recording names, read without loading it (nullopt when it names none or cannot be read).
     [[nodiscard]] static std::optional<std::uint64_t> recordedSeed(const std::filesystem::path& file);
+    /// The window size (points) a recording names, read the same way (nullopt for none or a size out of range).
+    [[nodiscard]] static std::optional<glm::ivec2> recordedWindow(const std::filesystem::path& file);
 
     /// Keeps every input from now on: the events this script applies and those of the window (recordInput).
-    void startRecording(std::uint64_t seed);
+    /// `window` is the size in screen points the run plays at, kept within the sizes a window opens at.
+    void startRecording(std::uint64_t seed, glm::ivec2 window);
     [[nodiscard]] bool recording() const { return recording_; }
     /// One frame of the run, with the time it was stepped by.
     void recordFrame(float seconds);
@@ -82,6 +86,7 @@ private:
 
     bool recording_ = false;
     std::uint64_t recordedSeed_ = 0;
+    glm::ivec2 recordedWindow_{0};
     std::vector<float> recordedFrames_;
     std::vector<nlohmann::json> recordedEvents_;
 };

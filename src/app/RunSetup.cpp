@@ -78,9 +78,9 @@ int startFirstScene(Runtime& rt, const CommandLine& cmd) {
     return 0;
 }
 
-void startRecording(Runtime& rt, const CommandLine& cmd) {
+void startRecording(Runtime& rt, const CommandLine& cmd, glm::ivec2 window) {
     if (cmd.record.empty()) return;
-    rt.service<InputScript>().startRecording(cmd.seed);
+    rt.service<InputScript>().startRecording(cmd.seed, window);
 }
 
 bool recordFrame(Runtime& rt, const CommandLine& cmd, float seconds) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "app/CommandLine.h"
 #include "platform/core/Runtime.h"
 
@@ -23,8 +25,9 @@ inline constexpr std::string_view kSampleSceneFolder = "test/";
 /// Reads the build order and switches to the first scene, or to --scene (a scene of the build order, or a
 /// scene file such as "test/excavator" for scenes/test/excavator.json). Returns 0, or 2 with a message.
 [[nodiscard]] int startFirstScene(Runtime& runtime, const CommandLine& cmd);
-/// With --record, starts keeping every input and frame of the run (after applyRunOptions).
-void startRecording(Runtime& runtime, const CommandLine& cmd);
+/// With --record, starts keeping every input and frame of the run (after applyRunOptions), and the size in
+/// screen points of the window it plays in (a headless run: the size the command line or its recording says).
+void startRecording(Runtime& runtime, const CommandLine& cmd, glm::ivec2 window);
 /// With --record, one frame of `seconds` was stepped; now and then the recording so far is written, so a
 /// run that ends badly still leaves it. Returns false, with a message, when the file cannot be written.
 [[nodiscard]] bool recordFrame(Runtime& runtime, const CommandLine& cmd, float seconds);

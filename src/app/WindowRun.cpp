@@ -32,7 +32,7 @@ int WindowRun::start() {
     // A renderer that works but lacks something (a font, a texture) says so in the log like the rest.
     if (!error.empty()) rt.log().write(error);
     if (!applyRunOptions(rt, cmd_)) return 2;
-    startRecording(rt, cmd_);
+    startRecording(rt, cmd_, window_.windowSize());
     if (!cmd_.record.empty()) {
         // What the window delivers is what the player did; the script's own events are kept where applied.
         rt.service<SdlInput>().onDelivered = [&rt](const SdlInput::Pending& p) {

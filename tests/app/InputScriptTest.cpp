@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "platform/input/InputAxes.h"
 #include "platform/data/SceneLoader.h"
@@ -52,7 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"RepeatedKey", events(R"({"at": 1, "axis": "x", "value": 1, "value": 0})"),
                   "/events/0/value", "each key once"},
         BadScript{"UnknownTopLevelKey", R"({"events": [], "evnets": []})", "/evnets",
-                  "one of the keys seed, frames, events"},
+                  "one of the keys seed, window, frames, events"},
+        BadScript{"WindowTooSmall", R"({"window": {"width": 100, "height": 720}, "events": []})", "/window",
+                  "a window size from 320x240 to 7680x4320"},
+        BadScript{"WindowWithoutHeight", R"({"window": {"width": 1280}, "events": []})", "/window",
+                  "a window size"},
+        BadScript{"WindowAsText", R"({"window": "1280x720", "events": []})", "/window", "a window size"},
+        BadScript{"WindowWithAnExtraKey",
+                  R"({"window": {"width": 1280, "height": 720, "dpi": 2}, "events": []})", "/window",
+                  "a window size"},
         BadScript{"UnknownEventKey", events(R"({"at": 1, "press": "A", "fro": 2})"), "/events/0/fro",
                   "one of the keys at, frame, press"},
         BadScript{"KeyOfAnotherAction", events(R"({"at": 1, "press": "A", "value": 1})"), "/events/0/value",
@@ -137,11 +146,12 @@ TEST(InputScript, ARecordingReplaysEachInputInItsFrameEvenWhileGameTimeStandsSti
         }
     };
     test::TestRuntime original;
-    original.runtime().service<InputScript>().startRecording(42);
+    original.runtime().service<InputScript>().startRecording(42, {1024, 768});
     std::vector<float> played;
     play(original, true, played);
     const nlohmann::json recording = original.runtime().service<InputScript>().recordingScript();
     EXPECT_EQ(recording["seed"], 42);
+    EXPECT_EQ(recording["window"], (nlohmann::json{{"width", 1024}, {"height", 768}}));
     EXPECT_EQ(recording["frames"].size(), 7u);
 
     test::TestRuntime replay;
@@ -151,6 +161,42 @@ TEST(InputScript, ARecordingReplaysEachInputInItsFrameEvenWhileGameTimeStandsSti
     play(replay, false, replayed);
     EXPECT_EQ(played, (std::vector<float>{0, 0, 0, 0, 0.5f, -1, -1}));
     EXPECT_EQ(replayed, played);
+}
+
+// A replay plays at the window size of its recording, seed and all, unless the command line names another;
+// a recording made before sizes were kept, or a script written by hand, plays at the default size.
+TEST(InputScript, AReplayTakesTheWindowSizeOfItsRecording) {
+    test::TestRuntime t;
+    const auto sized = t.writeFile("sized.json", R"({"seed": 9, "window": {"width": 1024, "height": 768},
+                                                    "frames": [0.016], "events": []})");
+    const auto old = t.writeFile("old.json", R"({"seed": 9, "frames": [0.016], "events": []})");
+    const auto bad = t.writeFile("bad.json", R"({"seed": 9, "window": {"width": 1, "height": 1}, "events": []})");
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{"--headless", "--input", sized.string()}, 1024, 768},
+        {{"--headless", "--input", sized.string(), "--window-size", "2400x1080"}, 2400, 1080},
+        {{"--input", sized.string()}, 1024, 768},
+        {{"--headless", "--input", old.string()}, 1280, 720},
+        {{"--headless", "--input", bad.string()}, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "digsite");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        CommandLine cmd;
+        ASSERT_FALSE(parseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd).has_value());
+        EXPECT_EQ(cmd.windowWidth, c.width) << args[2] << " " << args.size();
+        EXPECT_EQ(cmd.windowHeight, c.height) << args[2] << " " << args.size();
+        EXPECT_EQ(cmd.seed, 9u);
+    }
+    // A window the desktop sized past what the game opens at is kept as the nearest size a replay can take.
+    auto& script = t.runtime().service<InputScript>();
+    script.startRecording(1, {100, 9000});
+    EXPECT_EQ(script.recordingScript()["window"], (nlohmann::json{{"width", 320}, {"height", 4320}}));
 }
 
 } // namespace

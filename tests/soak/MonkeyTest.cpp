@@ -1,32 +1,28 @@
-// A monkey plays every level root of the shipped game with seeded random touches, axis pushes and button
-// presses. Nothing may crash, no pose may turn NaN or infinite, memory must stay flat and the log must hold
-// no error lines. The CI run plays a few seconds per level; scripts/soak sets DIGSITE_SOAK_SECONDS=600.
+// A monkey plays every level root of the shipped game like a child bashing the controls (Monkey.h): seeded
+// random pushes on the sticks, holds, taps, drags, swipes, keys and axes. Nothing may crash, no pose may
+// turn NaN or infinite, memory must stay flat and the log must hold no error lines. The CI run plays 30 s
+// per level; scripts/soak sets DIGSITE_SOAK_SECONDS=600.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <random>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/InputScript.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/input/KeyboardMap.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/Canvas.h"
+#include "soak/Monkey.h"
+#include "soak/PlayMeter.h"
 #include "support/TestRuntime.h"
 
 namespace dig {
@@ -35,7 +31,6 @@ namespace {
 constexpr double kShortSeconds = 30.0;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kHighestLevel = 13;
-constexpr const char* kBriefingClose = "Canvas/MissionPanel/Card/CloseButton";
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer holds freed memory back on purpose, so the resident size says nothing there.
 constexpr bool kMemoryMeasured = false;
@@ -98,8 +93,6 @@ std::string badPose(const Transform& t) {
 }
 
 bool isErrorLine(const std::string& line) {
-    // The monkey's own presses on buttons that went away are not the game's faults.
-    if (line.starts_with("input: ")) return false;
     static const char* const words[] = {"error",    "Error",     "ERROR", "failed", "cannot", "unreadable",
                                         "unusable", "exception", "nan",   "NaN",    "inf"};
     return std::any_of(std::begin(words), std::end(words), [&](const char* w) {
@@ -111,86 +104,6 @@ bool isErrorLine(const std::string& line) {
         return (at == 0 || !wordChar(line[at - 1])) && (end >= line.size() || !wordChar(line[end]));
     });
 }
-
-class Monkey {
-public:
-    Monkey(test::TestRuntime& t, unsigned seed) : t_(t), random_(seed) {}
-
-    // One random thing a child might do now; events reach the game through the input script service.
-    void act() {
-        const double at = t_.time().time() + kFrame;
-        nlohmann::json events = nlohmann::json::array();
-        const int choice = std::uniform_int_distribution<int>(0, 9)(random_);
-        if (choice < 4) {
-            const auto names = axisNames();
-            if (!names.empty()) {
-                const float value = std::array<float, 5>{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}[pick(5)];
-                events.push_back({{"at", at}, {"axis", names[pick(names.size())]}, {"value", value}});
-            }
-        } else if (choice < 7) {
-            const auto buttons = pressable();
-            if (!buttons.empty()) {
-                const std::string path = buttons[pick(buttons.size())];
-                recent_.push_back(path);
-                if (recent_.size() > 3) recent_.erase(recent_.begin());
-                if (pick(3) == 0)
-                    events.push_back({{"at", at}, {"hold", path}, {"for", 0.1 + 0.2 * pick(10)}});
-                else
-                    events.push_back({{"at", at}, {"press", path}});
-            }
-        } else {
-            // A touch somewhere on the screen, dragged a little and let go.
-            std::uniform_real_distribution<float> x(0.0f, Canvas::kReferenceWidth), y(0.0f, 720.0f);
-            const float x0 = x(random_), y0 = y(random_);
-            const int id = 1 + pick(2);
-            events.push_back({{"at", at}, {"pointer", "down"}, {"x", x0}, {"y", y0}, {"id", id}});
-            events.push_back(
-                {{"at", at + 0.1}, {"pointer", "move"}, {"x", x0 + 40.0f}, {"y", y0 - 30.0f}, {"id", id}});
-            events.push_back(
-                {{"at", at + 0.3}, {"pointer", "up"}, {"x", x0 + 60.0f}, {"y", y0 - 40.0f}, {"id", id}});
-        }
-        if (!events.empty()) t_.runtime().service<InputScript>().loadJson({{"events", events}}, "monkey");
-    }
-
-    /// The level was left: the buttons pressed last lead out of it, so they are not pressed again.
-    void left() {
-        leaving_.insert(recent_.begin(), recent_.end());
-        recent_.clear();
-    }
-
-private:
-    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
-
-    // Axis names the on-screen controls of the scene write.
-    std::vector<std::string> axisNames() const {
-        std::set<std::string> names;
-        for (Component* c : t_.runtime().allComponents()) {
-            c->typeInfo().forEachField([&](const FieldInfo& f) {
-                if (f.kind != "string" || !(f.name == "axis" || f.name.ends_with("Axis"))) return;
-                const auto v = f.write(*c);
-                if (v.is_string() && !v.get<std::string>().empty()) names.insert(v.get<std::string>());
-            });
-        }
-        return {names.begin(), names.end()};
-    }
-
-    std::vector<std::string> pressable() const {
-        std::vector<std::string> out;
-        for (Component* c : t_.runtime().allComponents()) {
-            const std::string& type = c->typeInfo().name;
-            if ((type == "Button" || type == "HoldButton") && c->activeAndEnabled() &&
-                !leaving_.contains(c->object().path()))
-                out.push_back(c->object().path());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    test::TestRuntime& t_;
-    std::mt19937 random_;
-    std::vector<std::string> recent_;
-    std::set<std::string> leaving_;
-};
 
 class MonkeyPlays : public ::testing::TestWithParam<int> {};
 
@@ -213,43 +126,41 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
     ASSERT_GE(gameplay, 0);
     scenes.switchNow(gameplay);
 
-    Monkey monkey(t, 7u * static_cast<unsigned>(level) + 1000u * soakSeed());
+    // Keys drive the named axes as in the app.
+    rt.service<KeyboardMap>();
+    test::Monkey monkey(rt, 7u * static_cast<unsigned>(level) + 1000u * soakSeed());
+    test::PlayMeter meter(rt);
     const double seconds = soakSeconds();
     long settled = 0, highest = 0;
-    // How far the machines went: a monkey that never moves one soaks nothing.
-    std::map<std::string, glm::vec3> startOf;
-    float farthest = 0.0f;
     int reentries = 0;
+    bool playing = false;
     for (int frame = 0; t.time().time() < seconds; ++frame) {
-        // A press may leave the level (home, next, replay); the monkey goes back into it.
-        if (scenes.activeName() != "Gameplay" && frame % 30 == 29) {
-            monkey.left();
-            rt.store().setInt("level", level);
-            scenes.switchNow(gameplay);
-            ++reentries;
+        const double now = t.time().time();
+        if (scenes.activeName() != "Gameplay") {
+            // A tap left the level (home, next, replay): the monkey goes back into it a second later.
+            if (playing) monkey.left(now);
+            playing = false;
+            if (frame % 30 == 29) {
+                rt.store().setInt("level", level);
+                scenes.switchNow(gameplay);
+                ++reentries;
+            }
+        } else {
+            playing = true;
+            if (std::getenv("DIGSITE_SOAK_CONTROLS") && frame % 150 == 0) {
+                std::printf("at %.1f s:", now);
+                for (const auto& p : monkey.reachableNow()) std::printf(" %s", p.c_str());
+                std::printf("\n");
+            }
+            monkey.play(now, kFrame);
         }
-        // The briefing card waits for its close button; a child taps it and plays.
-        if (frame % 30 == 15) {
-            GameObject* close = rt.activeScene().findPath(kBriefingClose);
-            if (close && close->activeInHierarchy())
-                rt.service<InputScript>().loadJson(
-                    {{"events", {{{"at", t.time().time() + kFrame}, {"press", kBriefingClose}}}}}, "monkey");
-        }
-        if (frame % 6 == 0) monkey.act();
         rt.frame(kFrame);
+        meter.sample(kFrame);
         if (frame % 30 == 0) {
             for (const Transform* root : rt.activeScene().rootTransforms()) {
                 const std::string bad = badPose(*root);
                 ASSERT_TRUE(bad.empty()) << "level " << level << ": " << bad
                                          << " has a pose that is not finite at " << t.time().time() << " s";
-            }
-        }
-        if (frame % 30 == 0) {
-            for (Component* c : rt.allComponents()) {
-                if (c->typeInfo().name != "VehicleController" || !c->activeAndEnabled()) continue;
-                const glm::vec3 p = c->object().transform().position();
-                const auto [it, fresh] = startOf.emplace(c->object().path(), p);
-                if (!fresh) farthest = std::max(farthest, glm::length(p - it->second));
             }
         }
         // Memory after the first tenth of the run (scene loaded, caches filled) is the base line.
@@ -270,8 +181,19 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
     if (std::getenv("DIGSITE_SOAK_LOG"))
         for (const std::string& line : t.log().captured())
             std::printf("%s\n", line.c_str());
-    std::printf("level %d: %.0f s of game time, %d re-entries, a machine went %.1f m at most\n", level,
-                t.time().time(), reentries, static_cast<double>(farthest));
+    std::printf("level %d: %.0f s of game time, %d re-entries; the driven machines went %.1f m (at most %.1f m "
+                "from their start), %d controls used, %d axes pushed for %.1f s in all\n",
+                level, t.time().time(), reentries, meter.travel(), meter.farthest(), meter.controlsUsed(),
+                meter.axesMoved(), meter.axisSeconds());
+    if (std::getenv("DIGSITE_SOAK_LOG"))
+        for (const auto& c : meter.controls()) std::printf("  used %s\n", c.c_str());
+    if (std::getenv("DIGSITE_SOAK_LOG")) {
+        const auto& g = monkey.gestures();
+        std::printf("  gestures: %d sticks, %d holds, %d job taps, %d taps, %d drags, %d swipes; leaving:", g[0],
+                    g[1], g[2], g[3], g[4], g[5]);
+        for (const auto& p : monkey.leaving()) std::printf(" %s", p.c_str());
+        std::printf("\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, MonkeyPlays, ::testing::Range(1, kHighestLevel + 1),
