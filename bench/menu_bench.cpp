@@ -56,6 +56,8 @@ void menuFrame(benchmark::State& state) {
         state.counters["shadowDraws"] = s.shadowDrawCalls;
         state.counters["uiDraws"] = s.uiDrawCalls;
         state.counters["instances"] = s.instances;
+        state.counters["triangles"] = static_cast<double>(s.triangles);
+        state.counters["mergedRebuilds"] = s.mergedRebuilds;
     });
 }
 

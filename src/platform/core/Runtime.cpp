@@ -203,6 +203,7 @@ void Runtime::objectDestroyNow(GameObject& object) {
         auto& siblings = object.transform().parent()->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
         object.transform().parent_ = nullptr;
+        object.transform().touched(); // its kept world values were worked out under the old parent
     } else {
         object.scene().removeRoot(&object.transform());
     }

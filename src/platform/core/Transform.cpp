@@ -122,7 +122,41 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 
 void Transform::touched() {
     ++version_;
+    stale_ = kAll;
     for (Transform* c : children_) c->touched();
+}
+
+// Each cached value is the same expression as worked out from scratch, so runs stay bit for bit the same.
+const glm::mat4& Transform::cachedWorld() const {
+    if (stale_ & kMatrix) {
+        world_ = parent_ ? parent_->cachedWorld() * localMatrix() : localMatrix();
+        stale_ &= static_cast<std::uint8_t>(~kMatrix);
+    }
+    return world_;
+}
+
+const glm::mat4& Transform::cachedInverse() const {
+    if (stale_ & kInverse) {
+        inverseWorld_ = glm::inverse(cachedWorld());
+        stale_ &= static_cast<std::uint8_t>(~kInverse);
+    }
+    return inverseWorld_;
+}
+
+const glm::quat& Transform::cachedRotation() const {
+    if (stale_ & kRotation) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->cachedRotation() * localRotation_) : localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kRotation);
+    }
+    return worldRotation_;
+}
+
+const glm::vec3& Transform::cachedScale() const {
+    if (stale_ & kScale) {
+        worldScale_ = parent_ ? parent_->cachedScale() * localScale_ : localScale_;
+        stale_ &= static_cast<std::uint8_t>(~kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {
@@ -158,19 +192,15 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-}
+glm::mat4 Transform::worldMatrix() const { return cachedWorld(); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    return parent_ ? glm::vec3(parent_->cachedWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(glm::vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+glm::quat Transform::rotation() const { return cachedRotation(); }
 
 void Transform::setRotation(glm::quat q) {
     q = wellDefined(q);
@@ -190,7 +220,7 @@ void Transform::setEulerAngles(glm::vec3 degrees) {
     setRotation(fromEuler(degrees));
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const { return cachedScale(); }
 
 void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
     setPosition(p);
@@ -221,11 +251,11 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(cachedWorld() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(cachedInverse() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -14,6 +15,8 @@ enum class Space { Self, World };
 /// parent chain. Euler angles are degrees in [0, 360), applied z first, then x, then y (R = Ry * Rx * Rz).
 /// The Euler angles last set are reported back until the rotation is changed another way, so a joint stepped
 /// by Euler angles never flips to an equivalent triple.
+/// World values are kept once worked out; every change of a local value or of the parent marks them stale
+/// for the whole subtree, so reading them is cheap while nothing moves.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -73,7 +76,8 @@ public:
     [[nodiscard]] glm::vec3 inverseTransformPoint(glm::vec3 world) const;
     [[nodiscard]] glm::vec3 transformDirection(glm::vec3 local) const;
 
-    /// Counts every change of this transform's local values (for caches such as physics sync).
+    /// Counts every change of this transform's world pose: its local values, its parent, or any ancestor's
+    /// pose (for caches such as physics sync and the renderer's bounds).
     [[nodiscard]] unsigned version() const { return version_; }
 
     /// Euler degrees (z, then x, then y) to a rotation and back; angles come back in [0, 360).
@@ -89,6 +93,13 @@ private:
     friend class Runtime;
     void touched();
 
+    // World values kept since the last change; a set bit in stale_ means "work it out again".
+    enum Stale : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAll = 15 };
+    [[nodiscard]] const glm::mat4& cachedWorld() const;
+    [[nodiscard]] const glm::mat4& cachedInverse() const;
+    [[nodiscard]] const glm::quat& cachedRotation() const;
+    [[nodiscard]] const glm::vec3& cachedScale() const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -98,6 +109,11 @@ private:
     glm::vec3 keptEuler_{0.0f};
     bool hasKeptEuler_ = false;
     unsigned version_ = 0;
+    mutable std::uint8_t stale_ = kAll;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 } // namespace dig

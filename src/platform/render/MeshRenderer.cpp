@@ -75,9 +75,17 @@ glm::vec2 MeshRenderer::mainTextureOffset() const {
     return m ? m->textureOffset : glm::vec2(0.0f);
 }
 
-Bounds MeshRenderer::worldBounds() const {
-    if (!mesh_) return {};
-    return mesh_->bounds().transformed(transform().worldMatrix());
+const Bounds& MeshRenderer::worldBounds() const {
+    static const Bounds none;
+    if (!mesh_) return none;
+    const Transform& t = transform();
+    if (!boundsKnown_ || boundsVersion_ != t.version() || boundsMesh_ != mesh_->id()) {
+        worldBounds_ = mesh_->bounds().transformed(t.worldMatrix());
+        boundsVersion_ = t.version();
+        boundsMesh_ = mesh_->id();
+        boundsKnown_ = true;
+    }
+    return worldBounds_;
 }
 
 } // namespace dig

@@ -53,8 +53,8 @@ public:
 
     /// True when the last visibility pass found it inside the main camera's view.
     [[nodiscard]] bool isVisible() const { return visible_; }
-    /// Box around the mesh at the object's current pose.
-    [[nodiscard]] Bounds worldBounds() const;
+    /// Box around the mesh at the object's current pose (kept until the pose or the mesh changes).
+    [[nodiscard]] const Bounds& worldBounds() const;
 
     /// The mesh member, for reflection (copies share the mesh).
     static MeshPtr MeshRenderer::*meshMember() { return &MeshRenderer::mesh_; }
@@ -71,6 +71,11 @@ private:
     std::optional<glm::vec2> offset_;
     bool visible_ = false;
     bool created_ = false;
+    // worldBounds() as last worked out, for this transform version and mesh.
+    mutable Bounds worldBounds_;
+    mutable unsigned boundsVersion_ = 0;
+    mutable std::uint64_t boundsMesh_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 } // namespace dig

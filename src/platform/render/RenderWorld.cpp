@@ -53,7 +53,7 @@ void RenderWorld::gather() {
         DrawItem d;
         d.renderer = r;
         d.world = r->transform().worldMatrix();
-        d.bounds = r->mesh()->bounds().transformed(d.world);
+        d.bounds = r->worldBounds();
         d.visible = cam && frustum_.intersects(d.bounds);
         r->setVisible(d.visible);
         items_.push_back(d);
