@@ -13,7 +13,7 @@
 namespace dig {
 
 namespace {
-constexpr const char* kLoadingScene = "LoadingScene";
+constexpr const char* kBonusLoadingScene = "LoadingScene";
 } // namespace
 
 bool BonusLevels::opened() {
@@ -57,7 +57,7 @@ void BonusLevels::btnPlayLevel(int levelNum) {
     runtime().time().setTimeScale(1.0f);
     Preferences::Instance()->Level(levelNum);
     runtime().service<AdService>().hideBanner(BannerCorner::BottomLeft);
-    runtime().scenes().load(kLoadingScene);
+    runtime().scenes().load(kBonusLoadingScene);
 }
 
 DIG_REGISTER_TYPE(BonusLevels, t) {

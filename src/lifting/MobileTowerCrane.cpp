@@ -12,15 +12,15 @@
 namespace dig {
 
 namespace {
-constexpr float kSlewStep = 0.4f;             // degrees per physics step
-constexpr float kBoomStep = 0.3f;             // degrees per physics step
-constexpr float kTelescopeSpeed = 1.0f;       // units per second along the sections' own forward axis
-constexpr float kExtendedX = -0.08088288f;    // extendPart1's local x when fully out
-constexpr float kRetractedX = 0.0f;           // and when fully in
-constexpr float kRopeStep = 0.0001f;          // rope scale per physics step
-constexpr float kRopeShortest = 0.005611429f; // the start length is also the shortest
-constexpr float kRopeLongest = 0.01652665f;
-constexpr const char* kDestroyerName = "Destroyer";
+constexpr float kTowerSlewStep = 0.4f;             // degrees per physics step
+constexpr float kBoomStep = 0.3f;                  // degrees per physics step
+constexpr float kTelescopeSpeed = 1.0f;            // units per second along the sections' own forward axis
+constexpr float kExtendedX = -0.08088288f;         // extendPart1's local x when fully out
+constexpr float kRetractedX = 0.0f;                // and when fully in
+constexpr float kTowerRopeStep = 0.0001f;          // rope scale per physics step
+constexpr float kTowerRopeShortest = 0.005611429f; // the start length is also the shortest
+constexpr float kTowerRopeLongest = 0.01652665f;
+constexpr const char* kTowerDestroyerName = "Destroyer";
 } // namespace
 
 void MobileTowerCrane::started() {
@@ -36,7 +36,7 @@ void MobileTowerCrane::physicsStep() {
                           cranes::moving(StateExtexShrink) || cranes::moving(DownUpStat));
     if (cranes::moving(StateBody))
         if (GameObject* b = report_.get(*this, body, "body"))
-            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kSlewStep, minBody, maxBody,
+            joints::stepJoint(b->transform(), joints::EulerAxis::Y, StateBody, kTowerSlewStep, minBody, maxBody,
                               angle);
     if (cranes::moving(StateLBow))
         if (GameObject* boom = report_.get(*this, lBow, "lBow"))
@@ -80,12 +80,12 @@ void MobileTowerCrane::telescope() {
 }
 
 void MobileTowerCrane::workRope() {
-    if (!cranes::stepRope(DownUpStat, yAxis, kRopeStep, kRopeShortest, kRopeLongest)) return;
+    if (!cranes::stepRope(DownUpStat, yAxis, kTowerRopeStep, kTowerRopeShortest, kTowerRopeLongest)) return;
     if (GameObject* r = report_.get(*this, rope, "rope")) cranes::setLength(r->transform(), yAxis);
 }
 
 void MobileTowerCrane::triggerEntered(Collider& other) {
-    if (other.object().name() != kDestroyerName) return;
+    if (other.object().name() != kTowerDestroyerName) return;
     if (GameManager* gm = runtime().findObjectOfType<GameManager>())
         gm->GameOver();
     else

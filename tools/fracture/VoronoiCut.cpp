@@ -47,8 +47,12 @@ std::vector<Piece> voronoiCut(const VoronoiShape& shape, std::uint64_t seed) {
     int id = 0;
     std::vector<bool> isVoid;
     while (id < shape.cells) {
-        const glm::dvec3 p(random.range(b.min.x, b.max.x), random.range(b.min.y, b.max.y),
-                           random.range(b.min.z, b.max.z));
+        // One draw a statement: compilers order the arguments of a call differently. z, y, x is the
+        // order the committed structures were cut in.
+        const double z = random.range(b.min.z, b.max.z);
+        const double y = random.range(b.min.y, b.max.y);
+        const double x = random.range(b.min.x, b.max.x);
+        const glm::dvec3 p(x, y, z);
         if (!insideShape(shape, p) || inOpening(shape, p)) continue;
         con.put(id++, p.x, p.y, p.z);
         isVoid.push_back(false);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kCut = "...";
 
-bool isContinuationByte(char ch) {
+bool isUtf8Continuation(char ch) {
     return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
 }
 
@@ -41,7 +41,7 @@ std::string escaped(std::string_view text, size_t longest, bool escapeQuotes) {
     size_t end = text.size();
     if (end > longest) {
         end = longest;
-        while (end > 0 && isContinuationByte(text[end]))
+        while (end > 0 && isUtf8Continuation(text[end]))
             --end;
     }
     std::string out;

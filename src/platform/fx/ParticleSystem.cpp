@@ -88,10 +88,14 @@ void ParticleSystem::spawn(int count) {
             dir = {r * std::cos(phi), r * std::sin(phi), z};
             break;
         }
-        case EmitterShape::Box:
-            at = glm::vec3(random_.range(-0.5f, 0.5f), random_.range(-0.5f, 0.5f), random_.range(-0.5f, 0.5f)) *
-                 boxSize * scale;
+        case EmitterShape::Box: {
+            // One draw a statement, so every compiler gives the same particles (z, y, x as before).
+            const float z = random_.range(-0.5f, 0.5f);
+            const float y = random_.range(-0.5f, 0.5f);
+            const float x = random_.range(-0.5f, 0.5f);
+            at = glm::vec3(x, y, z) * boxSize * scale;
             break;
+        }
         }
         Particle p;
         p.lifetime = lifetime * (1.0f - std::clamp(lifetimeVariation, 0.0f, 1.0f) * random_.value());
