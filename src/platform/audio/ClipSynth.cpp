@@ -30,7 +30,7 @@ constexpr std::array<Sound, 16> sounds = {{
     {"oops", 0.9f, false, {"oops", "uhoh", "fail", "gameover", "lose"}},
     {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}},
     {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}},
-    {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", nullptr}},
+    {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", "rise"}},
     {"water", 2.0f, true, {"water", "splash", "pond", "bubble", nullptr}},
     {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}},
     {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}},

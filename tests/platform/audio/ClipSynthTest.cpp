@@ -77,7 +77,7 @@ TEST(ClipSynth, SceneClipNamesFindTheirSound) {
         {"CraneMotor", "whirr"},     {"truckEngine", "engine"},      {"reverseBeep", "beep"},
         {"bucketScrape", "scrape"},  {"waterSlosh", "slosh"},        {"gameOverOops", "oops"},
         {"stoneScoop", "scrape"},    {"stoneSlide", "slide"},        {"stoneThump", "thump"},
-        {"giftPop", "pop"},
+        {"giftPop", "pop"},          {"rise", "sand"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ClipSynth::soundFor(c.clip).has_value()) << c.clip;
