@@ -1,15 +1,17 @@
 // The shipped gameplay scene: loading it with all thirteen level roots, and a headless frame of each of
-// levels 1 to 7 while its first machine drives (update and physics, no drawing).
+// levels 1 to 8 while its first machine drives (update and physics, no drawing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "demolition/FracturedChunk.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputAxes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace dig {
@@ -52,17 +54,22 @@ void LevelFrame(benchmark::State& state) {
     rt->scenes().switchNow(rt->scenes().indexOf("Gameplay"));
     rt->advanceFrames(180, kFrame);
     rt->service<InputAxes>().setAxis("Vertical", 1.0f);
-    double spent = 0.0;
+    const PhysicsWorld& physics = rt->service<PhysicsWorld>();
+    double spent = 0.0, awake = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         rt->frame(kFrame);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         spent += s;
+        awake += physics.awakeBodyCount();
     }
-    state.counters["realTime"] = kFrame * static_cast<double>(state.iterations()) / spent;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["realTime"] = kFrame * frames / spent;
+    state.counters["awakeBodies"] = awake / frames;
+    state.counters["looseChunks"] = FracturedChunk::count(*rt);
 }
-BENCHMARK(LevelFrame)->DenseRange(1, 7)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(LevelFrame)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace
 } // namespace dig
