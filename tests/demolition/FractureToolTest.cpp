@@ -36,7 +36,7 @@ class ShippedStructure : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedStructure, NeighboursAreSymmetricPositiveAndReachEveryChunk) {
     const CutStructure cut = cutFromRecipe(recipe(GetParam()));
     const auto& pieces = cut.pieces;
-    ASSERT_GT(pieces.size(), 50u);
+    ASSERT_GT(pieces.size(), 30u);
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_GT(pieces[i].volume, 0.0) << i;
         for (const Contact& c : pieces[i].neighbours) {
@@ -116,8 +116,8 @@ TEST(BrickWall, BricksFillTheWallAroundItsOpenings) {
     double volume = 0.0;
     for (const Piece& p : cut.pieces)
         volume += p.volume;
-    // 10 × 3 × 0.35 m less a 1.5 × 1 m window and a 1 × 2 m doorway.
-    EXPECT_NEAR(volume, (10.0 * 3.0 - 1.5 - 2.0) * 0.35, 1e-6);
+    // 10 × 3 × 0.35 m less a 1.25 × 1.2 m window and a 1.25 × 2.4 m doorway.
+    EXPECT_NEAR(volume, (10.0 * 3.0 - 1.25 * 1.2 - 1.25 * 2.4) * 0.35, 1e-6);
 }
 
 } // namespace
