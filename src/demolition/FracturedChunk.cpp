@@ -40,10 +40,11 @@ void FracturedChunk::created() {
 }
 
 void FracturedChunk::frame() {
-    const FracturedObject* structure = FracturedObjectSource.get();
-    const MeshRenderer* renderer = getComponent<MeshRenderer>();
+    // Most chunks of a level stand in their structure all the while: they need no look at their renderer.
+    const FracturedObject* structure = IsDetachedChunk ? FracturedObjectSource.get() : nullptr;
+    const MeshRenderer* renderer = structure ? getComponent<MeshRenderer>() : nullptr;
     const bool visible = renderer && renderer->activeAndEnabled() && renderer->isVisible();
-    if (!IsDetachedChunk || visible || !structure) {
+    if (!structure || visible) {
         m_fInvisibleTimer = 0.0f;
         return;
     }

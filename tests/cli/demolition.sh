@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bulldozer drives into the brick wall of the demolition sample (level 3) twice: the first hit breaks
-# chunks loose and the tracker shows 2 % per loose chunk; the second completes the level. Two runs with the
+# chunks loose and the tracker shows 12.5 % per loose chunk; the second completes the level. Two runs with the
 # same seed write identical logs and state dumps.
 set -euo pipefail
 bin="$1"; src="$2"
@@ -23,10 +23,10 @@ for scene in dump["scenes"]:
                 loose += 1
             if c["type"] == "Text" and o["path"].endswith("Progress/Percent"):
                 percent = c["fields"]["text"]
-if not 0 < loose < 50:
-    sys.exit(f"after the first hit {loose} chunks are loose; expected some, fewer than 50")
-if percent != f"{2 * loose}%":
-    sys.exit(f"the tracker shows {percent} for {loose} loose chunks; expected {2 * loose}%")
+if not 0 < loose < 8:
+    sys.exit(f"after the first hit {loose} chunks are loose; expected some, fewer than 8")
+if percent is None or abs(float(percent.rstrip("%")) - 12.5 * loose) > 0.5:
+    sys.exit(f"the tracker shows {percent} for {loose} loose chunks; expected {12.5 * loose}%")
 print(f"first hit: {loose} chunks loose, tracker at {percent}")
 PY
 grep -q levelcomplete "$work/first-hit.log" && { echo "the level completed after one hit"; exit 1; }

@@ -36,7 +36,7 @@ class ShippedStructure : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedStructure, NeighboursAreSymmetricPositiveAndReachEveryChunk) {
     const CutStructure cut = cutFromRecipe(recipe(GetParam()));
     const auto& pieces = cut.pieces;
-    ASSERT_GT(pieces.size(), 50u);
+    ASSERT_GT(pieces.size(), 30u);
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_GT(pieces[i].volume, 0.0) << i;
         for (const Contact& c : pieces[i].neighbours) {
@@ -116,8 +116,8 @@ TEST(BrickWall, BricksFillTheWallAroundItsOpenings) {
     double volume = 0.0;
     for (const Piece& p : cut.pieces)
         volume += p.volume;
-    // 8 × 3 × 0.3 m less a 1.5 × 1 m window and a 1 × 2 m doorway.
-    EXPECT_NEAR(volume, (8.0 * 3.0 - 1.5 - 2.0) * 0.3, 1e-6);
+    // 10 × 3 × 0.35 m less a 1.25 × 1.2 m window and a 1.25 × 2.4 m doorway.
+    EXPECT_NEAR(volume, (10.0 * 3.0 - 1.25 * 1.2 - 1.25 * 2.4) * 0.35, 1e-6);
 }
 
 } // namespace
@@ -149,6 +149,50 @@ TEST(VoronoiBlock, AWindowCutThroughABlockLeavesNoChunkInItAndKeepsNeighboursPai
     }
     EXPECT_LT(volume, 4.0 * 3.0 * 0.4 - 0.2) << "the window is open";
     EXPECT_GT(volume, 4.0 * 3.0 * 0.4 - 1.2 * 1.0 * 0.4 * 2.0) << "and not much more than the window is gone";
+}
+
+} // namespace
+} // namespace fracture
+
+namespace fracture {
+namespace {
+
+// Brick chunks are boxes and collide as boxes (far cheaper than hulls), a hair inside their cut so that a
+// loose brick does not rub on the ones still in the wall; Voronoi cells keep their hulls.
+TEST(ChunkColliders, BricksCollideAsBoxesInsideTheirCutCellsAsHulls) {
+    const nlohmann::json r = recipe("brick_wall");
+    const CutStructure cut = cutFromRecipe(r);
+    const StructureFiles files = writeStructure(cut.pieces, cut.look, "m.json", r);
+    const nlohmann::json& children = files.prefab["root"]["children"];
+    size_t chunks = 0;
+    for (const nlohmann::json& child : children) {
+        if (child["name"].get<std::string>().rfind("Chunk", 0) != 0) continue;
+        const Piece& p = cut.pieces[chunks++];
+        ASSERT_TRUE(p.box);
+        glm::dvec3 lo = p.vertices.front(), hi = lo;
+        for (const glm::dvec3& v : p.vertices) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        const nlohmann::json& collider = child["components"][1];
+        ASSERT_EQ(collider["type"], "BoxCollider");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(collider["size"][i].get<double>(), hi[i] - lo[i] - 2.0 * cut.look.boxGap, 1e-4);
+        const nlohmann::json& body = child["components"][2];
+        EXPECT_EQ(body["type"], "RigidBody");
+        EXPECT_TRUE(body["isKinematic"].get<bool>());
+        EXPECT_DOUBLE_EQ(body["angularDrag"].get<double>(), cut.look.angularDrag);
+    }
+    EXPECT_EQ(chunks, cut.pieces.size());
+
+    const nlohmann::json t = recipe("tower");
+    const CutStructure cells = cutFromRecipe(t);
+    const StructureFiles tower = writeStructure(cells.pieces, cells.look, "m.json", t);
+    for (const nlohmann::json& child : tower.prefab["root"]["children"]) {
+        if (child["name"].get<std::string>().rfind("Chunk", 0) == 0) {
+            EXPECT_EQ(child["components"][1]["type"], "MeshCollider");
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "flow/Preferences.h"
 #include "levels/LevelBot.h"
+#include "levels/Ramming.h"
 
 namespace dig::test {
 namespace {
@@ -15,7 +16,7 @@ const std::string kPercent = "Canvas/GamePlay/Progress/Percent";
 
 struct LevelThreeRun {
     bool magnetOn = false, complete = false, failed = false;
-    std::string percentAfterFirstHit, percentAtEnd;
+    std::string percents, percentAtEnd;
     double seconds = 0.0;
     int taps = 0, pushes = 0, hits = 0;
     std::string trace;
@@ -27,8 +28,11 @@ LevelThreeRun playLevelThree() {
     if (!bot.openFromLevelSelection()) return r;
     const std::string crane = kSite + "MobileCrane";
     r.magnetOn = bot.shown(crane + "/HookAssembly/Magnet") && !bot.shown(crane + "/HookAssembly/Hook");
-    // Roll up the road and into the old wall; back off and hit it again until it is down.
-    r.hits = bot.ramUntilComplete(crane, {0.0f, 16.0f}, [&] { r.percentAfterFirstHit = bot.text(kPercent); });
+    // Roll up the road and into the old wall where it still stands; back off and hit it again until it is
+    // down.
+    const RamResult ram = ramWhereItStands(bot, {crane, kSite + "OldWall", 16.0f, {0.0f, -2.5f, 2.5f, -4.0f, 4.0f}});
+    r.hits = ram.hits;
+    r.percents = joined(ram.percents);
     r.percentAtEnd = bot.text(kPercent);
     r.complete = bot.completed(10.0);
     r.seconds = bot.now() - bot.startedAt();
@@ -43,8 +47,9 @@ TEST(Level3, TheCraneKnocksTheOldWallDown) {
     const LevelThreeRun r = playLevelThree();
     EXPECT_TRUE(r.magnetOn) << "the crane carries its magnet in this level";
     EXPECT_TRUE(r.complete) << "the loose chunks reach 100% and complete the level once\n" << r.trace;
-    std::printf("level 3: %.1f game s, %d taps, %d pushes, %d hits, %s after the first hit, %s at the end\n",
-                r.seconds, r.taps, r.pushes, r.hits, r.percentAfterFirstHit.c_str(), r.percentAtEnd.c_str());
+    EXPECT_GE(r.hits, 3) << "several hits before the wall is down: " << r.percents;
+    std::printf("level 3: %.1f game s, %d taps, %d pushes, %d hits (%s), %s at the end\n", r.seconds, r.taps,
+                r.pushes, r.hits, r.percents.c_str(), r.percentAtEnd.c_str());
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "flow/Preferences.h"
 #include "levels/LevelBot.h"
+#include "levels/Ramming.h"
 
 namespace dig::test {
 namespace {
@@ -18,9 +19,9 @@ const std::string kPercent = "Canvas/GamePlay/Progress/Percent";
 
 struct LevelEightRun {
     bool craneControlsBeforeHandOver = true, handedOver = false, pillarsParked = false, complete = false;
-    std::string percentAfterFirstHit, percentAtEnd;
+    std::string percents, percentAtEnd;
     double seconds = 0.0, handOverAt = 0.0;
-    int taps = 0, pushes = 0;
+    int taps = 0, pushes = 0, hits = 0;
     std::string trace;
 };
 
@@ -42,7 +43,10 @@ LevelEightRun playLevelEight() {
     const glm::vec3 pillars = bot.position("Pillars");
     r.pillarsParked = std::abs(truck.x + 7.0f) < 0.1f && std::abs(truck.z + 2.0f) < 0.1f &&
                       std::abs(pillars.x + 7.0f) < 0.3f && std::abs(pillars.z + 3.5f) < 0.3f;
-    bot.ramUntilComplete(kCrane, {7.0f, 16.0f}, [&] { r.percentAfterFirstHit = bot.text(kPercent); });
+    // Into the shed where it still stands, back off, again until it is down.
+    const RamResult ram = ramWhereItStands(bot, {kCrane, kSite + "OldShed", 14.5f, {7.0f, 6.0f, 8.0f}, 2.0f});
+    r.hits = ram.hits;
+    r.percents = joined(ram.percents);
     r.percentAtEnd = bot.text(kPercent);
     r.complete = bot.completed(10.0);
     r.seconds = bot.now() - bot.startedAt();
@@ -59,8 +63,9 @@ TEST(Level8, TheTrailerBringsThePillarsAndTheCraneKnocksTheShedDown) {
     EXPECT_TRUE(r.handedOver) << "the crane's panel comes 1.5 s after the truck reaches the flag";
     EXPECT_TRUE(r.pillarsParked) << "the truck and its pillars stand at the parking place";
     EXPECT_TRUE(r.complete) << "the loose chunks reach 100% and complete the level once\n" << r.trace;
-    std::printf("level 8: %.1f game s (hand-over at %.1f), %d taps, %d pushes, %s after the first hit, %s at the end\n",
-                r.seconds, r.handOverAt, r.taps, r.pushes, r.percentAfterFirstHit.c_str(), r.percentAtEnd.c_str());
+    EXPECT_GE(r.hits, 3) << "several hits before the shed is down: " << r.percents;
+    std::printf("level 8: %.1f game s (hand-over at %.1f), %d taps, %d pushes, %d hits (%s), %s at the end\n",
+                r.seconds, r.handOverAt, r.taps, r.pushes, r.hits, r.percents.c_str(), r.percentAtEnd.c_str());
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
 }
 

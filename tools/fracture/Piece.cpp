@@ -15,6 +15,7 @@ Piece boxPiece(const Box& b) {
     p.centre = (lo + hi) * 0.5;
     const glm::dvec3 size = hi - lo;
     p.volume = size.x * size.y * size.z;
+    p.box = true;
     return p;
 }
 

@@ -18,6 +18,7 @@ struct Piece {
     glm::dvec3 centre{0.0};              ///< centroid
     double volume = 0.0;                 ///< cubic metres
     bool support = false;                ///< touches the ground
+    bool box = false;                    ///< an axis-aligned box: collides as a box, far cheaper than a hull
     std::vector<Contact> neighbours;
 };
 

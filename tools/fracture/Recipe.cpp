@@ -33,6 +33,9 @@ CutStructure cutFromRecipe(const nlohmann::json& recipe, std::uint64_t seed) {
         out.look.colliderInset = look.value("colliderInset", out.look.colliderInset);
         out.look.uvScale = look.value("uvScale", out.look.uvScale);
         out.look.density = look.value("density", out.look.density);
+        out.look.boxGap = look.value("boxGap", out.look.boxGap);
+        out.look.drag = look.value("drag", out.look.drag);
+        out.look.angularDrag = look.value("angularDrag", out.look.angularDrag);
         const double groundY = recipe.value("groundY", 0.0);
         if (recipe.contains("bricks")) {
             const nlohmann::json& b = recipe["bricks"];

@@ -112,10 +112,21 @@ StructureFiles writeStructure(const std::vector<Piece>& pieces, const Look& look
         addPiece(whole, p, faces, shrinkFactor(p, look.renderGap), glm::dvec3(0.0), look.uvScale);
         meshes[name] = mesh.json();
 
-        const glm::dvec3 hullShrink = shrinkFactor(p, look.colliderInset);
-        nlohmann::json hull = nlohmann::json::array();
-        for (const glm::dvec3& v : p.vertices)
-            hull.push_back(vec((v - p.centre) * hullShrink));
+        nlohmann::json collider;
+        if (p.box) {
+            glm::dvec3 lo = p.vertices.front(), hi = p.vertices.front();
+            for (const glm::dvec3& v : p.vertices) {
+                lo = glm::min(lo, v);
+                hi = glm::max(hi, v);
+            }
+            collider = {{"type", "BoxCollider"}, {"size", vec(glm::max(hi - lo - 2.0 * look.boxGap, 0.01))}};
+        } else {
+            const glm::dvec3 hullShrink = shrinkFactor(p, look.colliderInset);
+            nlohmann::json hull = nlohmann::json::array();
+            for (const glm::dvec3& v : p.vertices)
+                hull.push_back(vec((v - p.centre) * hullShrink));
+            collider = {{"type", "MeshCollider"}, {"convex", true}, {"vertices", hull}};
+        }
         nlohmann::json neighbours = nlohmann::json::array();
         for (const Contact& c : p.neighbours)
             neighbours.push_back({{"chunk", "Chunk" + std::to_string(c.other)}, {"fArea", rounded(c.area)}});
@@ -125,8 +136,12 @@ StructureFiles writeStructure(const std::vector<Piece>& pieces, const Look& look
              {"position", vec(p.centre)},
              {"components",
               {{{"type", "MeshRenderer"}, {"meshFile", meshFile + "#" + name}, {"material", ""}},
-               {{"type", "MeshCollider"}, {"convex", true}, {"vertices", hull}},
-               {{"type", "RigidBody"}, {"mass", rounded(mass)}, {"isKinematic", true}},
+               collider,
+               {{"type", "RigidBody"},
+                {"mass", rounded(mass)},
+                {"drag", look.drag},
+                {"angularDrag", look.angularDrag},
+                {"isKinematic", true}},
                {{"type", "FracturedChunk"},
                 {"FracturedObjectSource", ""},
                 {"IsSupportChunk", p.support},

@@ -15,6 +15,9 @@ struct Look {
     double colliderInset = 0.04; ///< m the hull is drawn in by, as the physics adds that much round it
     double uvScale = 1.0;        ///< texture repeats per metre
     double density = 1800.0;     ///< kg/m³
+    double boxGap = 0.002;       ///< m a box chunk's collider stays inside its cut on each side
+    double drag = 0.0;           ///< a loose chunk's linear drag per second
+    double angularDrag = 0.05;   ///< a loose chunk's angular drag per second: rubble rolls out and rests
 };
 
 struct StructureFiles {
