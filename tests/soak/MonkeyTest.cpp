@@ -173,6 +173,10 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
         EXPECT_LE(highest - settled, allowance)
             << "level " << level << ": memory grew from " << settled << " KiB to " << highest << " KiB";
     }
+    // A level whose machine controls a child never gets a finger on (a panel that does not go away, a
+    // control under another) is stuck; it also means the soak played nothing of it.
+    EXPECT_GT(meter.machineControlsUsed(), 0)
+        << "level " << level << ": no stick or hold button took a finger in " << t.time().time() << " s";
     std::string errors;
     for (const std::string& line : t.log().captured())
         if (isErrorLine(line)) errors += "  " + line + "\n";
