@@ -186,9 +186,9 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
         for (const std::string& line : t.log().captured())
             std::printf("%s\n", line.c_str());
     std::printf("level %d: %.0f s of game time, %d re-entries; the driven machines went %.1f m (at most %.1f m "
-                "from their start), %d controls used, %d axes pushed for %.1f s in all\n",
+                "from their start), %d controls used (%d sticks and hold buttons), %d axes pushed for %.1f s in all\n",
                 level, t.time().time(), reentries, meter.travel(), meter.farthest(), meter.controlsUsed(),
-                meter.axesMoved(), meter.axisSeconds());
+                meter.machineControlsUsed(), meter.axesMoved(), meter.axisSeconds());
     if (std::getenv("DIGSITE_SOAK_LOG"))
         for (const auto& c : meter.controls()) std::printf("  used %s\n", c.c_str());
     if (std::getenv("DIGSITE_SOAK_LOG")) {

@@ -53,7 +53,11 @@ public:
     PlayMeter& operator=(const PlayMeter&) = delete;
 
     /// A control worked by its path (an input script's press or hold), not by a finger on the screen.
-    void usedByPath(const std::string& path) { controls_.insert(path); }
+    void usedByPath(const std::string& path) {
+        controls_.insert(path);
+        GameObject* o = rt_.activeScene().findPath(path);
+        if (o && worksAMachine(*o)) machineControls_.insert(path);
+    }
 
     /// After each frame of `seconds`.
     void sample(float seconds) {
