@@ -194,9 +194,9 @@ private:
         }
         std::erase_if(panelSince_, [&](const auto& e) { return !seen.contains(e.first); });
         // How much a child goes for each kind when it is there.
-        constexpr std::array<double, static_cast<size_t>(Kind::Count)> weight = {6.0, 4.0, 3.0, 0.5, 5.0};
+        constexpr std::array<double, static_cast<size_t>(Kind::Count)> weight = {8.0, 4.0, 3.0, 0.5, 5.0};
         // A hand also rests now and then, more often when there is little to do.
-        constexpr double kRest = 2.5;
+        constexpr double kRest = 1.5;
         for (int attempt = 0; attempt < 6; ++attempt) {
             double total = 0.0;
             std::array<std::vector<const Control*>, static_cast<size_t>(Kind::Count)> byKind;
@@ -261,12 +261,12 @@ private:
     void push(Finger& f, const std::string& path, glm::vec2 centre, float reach, double now) {
         begin(f, path, centre + glm::vec2(uniform(-0.15, 0.15), uniform(-0.15, 0.15)) * reach, now);
         double t = now + 0.05;
-        const double until = now + uniform(1.0, 6.0);
+        const double until = now + uniform(1.5, 8.0);
         while (t < until) {
             double angle = uniform(0.0, 360.0);
             const double roll = uniform(0.0, 1.0);
             // Screen y grows downwards: 270 degrees is up.
-            if (roll < 0.35) angle = 270.0 + uniform(-35.0, 35.0);
+            if (roll < 0.45) angle = 270.0 + uniform(-35.0, 35.0);
             else if (roll < 0.8) angle = static_cast<double>(pick(4)) * 90.0 + uniform(-10.0, 10.0);
             const float length = reach * static_cast<float>(uniform(0.6, 1.3));
             const double rad = glm::radians(angle);

@@ -19,6 +19,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "app/RunSetup.h"
 #include "platform/input/KeyboardMap.h"
 #include "platform/store/KeyValueStore.h"
 #include "soak/Monkey.h"
@@ -173,6 +174,10 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
         EXPECT_LE(highest - settled, allowance)
             << "level " << level << ": memory grew from " << settled << " KiB to " << highest << " KiB";
     }
+    // A level whose machine controls a child never gets a finger on (a panel that does not go away, a
+    // control under another) is stuck; it also means the soak played nothing of it.
+    EXPECT_GT(meter.machineControlsUsed(), 0)
+        << "level " << level << ": no stick or hold button took a finger in " << t.time().time() << " s";
     std::string errors;
     for (const std::string& line : t.log().captured())
         if (isErrorLine(line)) errors += "  " + line + "\n";
@@ -182,9 +187,9 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
         for (const std::string& line : t.log().captured())
             std::printf("%s\n", line.c_str());
     std::printf("level %d: %.0f s of game time, %d re-entries; the driven machines went %.1f m (at most %.1f m "
-                "from their start), %d controls used, %d axes pushed for %.1f s in all\n",
+                "from their start), %d controls used (%d sticks and hold buttons), %d axes pushed for %.1f s in all\n",
                 level, t.time().time(), reentries, meter.travel(), meter.farthest(), meter.controlsUsed(),
-                meter.axesMoved(), meter.axisSeconds());
+                meter.machineControlsUsed(), meter.axesMoved(), meter.axisSeconds());
     if (std::getenv("DIGSITE_SOAK_LOG"))
         for (const auto& c : meter.controls()) std::printf("  used %s\n", c.c_str());
     if (std::getenv("DIGSITE_SOAK_LOG")) {
@@ -194,6 +199,46 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
         for (const auto& p : monkey.leaving()) std::printf(" %s", p.c_str());
         std::printf("\n");
     }
+}
+
+// The picture puzzle that a level shows once its job is done, played on its own: the monkey drags the
+// pieces about, onto their zones and elsewhere.
+TEST(SoakPuzzle, PiecesDraggedAboutWithoutCrashNaNOrErrors) {
+    RuntimeConfig config = test::TestRuntime::defaults();
+    config.assetsDir = DIGSITE_SOURCE_ASSETS;
+    test::TestRuntime t(config);
+    Runtime& rt = t.runtime();
+    rt.scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+    const int puzzle = addSceneFile(rt.scenes(), DIGSITE_SOURCE_ASSETS, "test/puzzle");
+    ASSERT_GE(puzzle, 0);
+    rt.scenes().switchNow(puzzle);
+    const std::string scene = rt.scenes().activeName();
+    test::Monkey monkey(rt, 11u + 1000u * soakSeed());
+    const double seconds = soakSeconds();
+    for (int frame = 0; t.time().time() < seconds; ++frame) {
+        const double now = t.time().time();
+        if (rt.scenes().activeName() != scene) {
+            monkey.left(now);
+            rt.scenes().switchNow(puzzle);
+        }
+        monkey.play(now, kFrame);
+        rt.frame(kFrame);
+        if (frame % 30 == 0)
+            for (const Transform* root : rt.activeScene().rootTransforms()) {
+                const std::string bad = badPose(*root);
+                ASSERT_TRUE(bad.empty()) << bad << " has a pose that is not finite at " << now << " s";
+            }
+    }
+    EXPECT_GT(monkey.gestures()[4], 0) << "no piece was ever dragged";
+    std::string errors;
+    for (const std::string& line : t.log().captured())
+        if (isErrorLine(line)) errors += "  " + line + "\n";
+    EXPECT_TRUE(errors.empty()) << "the puzzle logged errors:\n" << errors;
+    if (std::getenv("DIGSITE_SOAK_LOG"))
+        for (const std::string& line : t.log().captured()) std::printf("%s\n", line.c_str());
+    const auto& g = monkey.gestures();
+    std::printf("puzzle: %.0f s of game time, %d drags, %d taps, %d swipes\n", t.time().time(), g[4], g[2] + g[3],
+                g[5]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, MonkeyPlays, ::testing::Range(1, kHighestLevel + 1),

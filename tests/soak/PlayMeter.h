@@ -41,7 +41,10 @@ public:
         // Asked before the interface, and never takes the pointer: the interface still gets it.
         listener_ = rt.service<PointerInput>().addHandler(-100, [this](PointerInput::Phase phase, int, glm::vec2 at) {
             if (phase == PointerInput::Phase::Down)
-                if (GameObject* c = controlOf(rt_.service<UiInput>().hitTest(at))) controls_.insert(c->path());
+                if (GameObject* c = controlOf(rt_.service<UiInput>().hitTest(at))) {
+                    controls_.insert(c->path());
+                    if (worksAMachine(*c)) machineControls_.insert(c->path());
+                }
             return false;
         });
     }
@@ -50,7 +53,11 @@ public:
     PlayMeter& operator=(const PlayMeter&) = delete;
 
     /// A control worked by its path (an input script's press or hold), not by a finger on the screen.
-    void usedByPath(const std::string& path) { controls_.insert(path); }
+    void usedByPath(const std::string& path) {
+        controls_.insert(path);
+        GameObject* o = rt_.activeScene().findPath(path);
+        if (o && worksAMachine(*o)) machineControls_.insert(path);
+    }
 
     /// After each frame of `seconds`.
     void sample(float seconds) {
@@ -78,6 +85,8 @@ public:
         std::erase_if(first_, [&](const auto& e) { return !seen.contains(e.first); });
     }
 
+    /// Distinct sticks and hold buttons (the controls that move machines) a finger came down on.
+    [[nodiscard]] int machineControlsUsed() const { return static_cast<int>(machineControls_.size()); }
     /// Metres the driven machines went.
     [[nodiscard]] double travel() const { return travel_; }
     /// Metres from where it was first driven that a driven machine got at most.
@@ -99,9 +108,18 @@ public:
     }
 
 private:
+    static bool worksAMachine(const GameObject& o) {
+        for (const auto& c : o.components()) {
+            const std::string& type = c->typeInfo().name;
+            if (type == "Joystick" || type == "CraneStick" || type == "TwoAxisStick" || type == "HoldButton") return true;
+        }
+        return false;
+    }
+
     Runtime& rt_;
     int listener_ = 0;
     std::set<std::string> controls_;
+    std::set<std::string> machineControls_;
     std::map<std::string, double> axisSeconds_;
     std::map<std::string, glm::vec3> last_;
     std::map<std::string, glm::vec3> first_;
