@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/CraneStick.h"
+#include "platform/input/HoldButton.h"
 #include "platform/input/InputAxes.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/TwoAxisStick.h"
 
 namespace dig {
 
@@ -55,6 +60,39 @@ std::vector<std::string> KeyboardMap::helpLines() const {
     return out;
 }
 
+namespace {
+// Axes named by the on-screen controls, and the ones whose control is on the screen now.
+struct ControlAxes {
+    std::set<std::string, std::less<>> named;
+    std::set<std::string, std::less<>> shown;
+    void add(const Component& c, const std::string& axis) {
+        if (axis.empty()) return;
+        named.insert(axis);
+        if (c.activeAndEnabled()) shown.insert(axis);
+    }
+};
+
+ControlAxes controlAxes(const Runtime& rt) {
+    ControlAxes out;
+    for (const Component* c : rt.allComponents()) {
+        if (c->removed()) continue;
+        if (const auto* j = dynamic_cast<const Joystick*>(c)) {
+            out.add(*c, j->horizontalAxis);
+            out.add(*c, j->verticalAxis);
+        } else if (const auto* s = dynamic_cast<const TwoAxisStick*>(c)) {
+            out.add(*c, s->horizontalAxis);
+            out.add(*c, s->verticalAxis);
+        } else if (const auto* k = dynamic_cast<const CraneStick*>(c)) {
+            out.add(*c, k->horizontalAxis);
+            out.add(*c, k->verticalAxis);
+        } else if (const auto* h = dynamic_cast<const HoldButton*>(c)) {
+            out.add(*c, h->axis);
+        }
+    }
+    return out;
+}
+} // namespace
+
 void KeyboardMap::sampleInput() {
     const Keyboard& keys = runtime().service<Keyboard>();
     std::map<std::string, float, std::less<>> held;
@@ -63,6 +101,13 @@ void KeyboardMap::sampleInput() {
         if (keys.isDown(b.positiveKey)) v += 1.0f;
         if (keys.isDown(b.negativeKey)) v -= 1.0f;
         if (keys.isDown(b.positiveKey) || keys.isDown(b.negativeKey)) held[b.axis] += v;
+    }
+    if (!held.empty()) {
+        // Keys work what a finger could work: an axis with on-screen controls follows its keys only while one
+        // of them is shown, so the keys that turn the pump leave the parked digger's arm alone. An axis that
+        // no control names (a scene without on-screen controls) always follows them.
+        const ControlAxes controls = controlAxes(runtime());
+        std::erase_if(held, [&](const auto& h) { return controls.named.count(h.first) && !controls.shown.count(h.first); });
     }
     auto& axes = runtime().service<InputAxes>();
     for (const std::string& a : drivenAxes_)
