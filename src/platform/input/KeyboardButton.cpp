@@ -15,13 +15,10 @@ namespace dig {
 
 DIG_REGISTER_TYPE(KeyboardButton, t) {
     t.field("key", &KeyboardButton::key);
-    t.field("button", &KeyboardButton::button);
 }
 
-Button* KeyboardButton::target() const { return button ? button.get() : getComponent<Button>(); }
-
 bool KeyboardButton::reachable() const {
-    Button* b = target();
+    const Button* b = getComponent<Button>();
     if (!b || !b->acceptsInput()) return false;
     const auto* rect = b->getComponent<RectTransform>();
     if (!rect) return false;
@@ -38,7 +35,7 @@ void KeyboardButton::frame() {
     Keyboard& keys = runtime().service<Keyboard>();
     if (!keys.wentDown(key) || keys.pressTaken(key) || !reachable()) return;
     keys.takePress(key);
-    GameObject& o = target()->object();
+    GameObject& o = object();
     Ref<GameObject> still(&o);
     PointerEvent e;
     e.pointerId = Keyboard::kPointerId;
