@@ -4,12 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "levels/LevelBot.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/CraneStick.h"
+#include "platform/input/HoldButton.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/KeyboardButton.h"
+#include "platform/input/KeyboardMap.h"
+#include "platform/input/TwoAxisStick.h"
+#include "platform/ui/Button.h"
 
 namespace dig::test {
 namespace {
@@ -171,6 +180,71 @@ TEST(KeysOnly, LevelSevenFromTheMainMenuToTheNextLevelWithKeysAlone) {
     EXPECT_TRUE(r.nextLoads) << "Return on Next loads the next level";
     std::printf("level 7 with keys: %.1f game s, %d key taps, %d keys held\n", r.seconds, r.taps, r.pushes);
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+// Every button and control of the gameplay scene (the levels' own included) and every button of the main
+// menu that a child needs on the way to a level answers to a key; the keys that tap buttons move no machine.
+TEST(KeysOnly, EveryButtonAndControlHasAKey) {
+    LevelBot bot(1);
+    Runtime& rt = bot.runtime().runtime();
+    const auto bindings = KeyboardMap::defaults();
+    auto keyed = [&](const std::string& axis, bool bothWays) {
+        bool up = false, down = false;
+        for (const auto& b : bindings)
+            if (b.axis == axis) {
+                up = up || !b.positiveKey.empty();
+                down = down || !b.negativeKey.empty();
+            }
+        return bothWays ? up && down : up || down;
+    };
+    // The buttons for grown-ups (outside pages behind the gate, leaving the game) need no key.
+    auto forGrownUps = [](const std::string& path) {
+        for (const char* p : {"Gate/", "MainPanel/RateButton", "MainPanel/MoreFunButton", "MainPanel/PrivacyButton",
+                              "MainPanel/ExitButton", "ExitPanel/Card/YesButton"})
+            if (path.find(p) != std::string::npos) return true;
+        return false;
+    };
+    for (const char* scene : {"Gameplay", "MainMenu"}) {
+        rt.scenes().switchNow(rt.scenes().indexOf(scene));
+        bot.wait(0.1);
+        std::set<std::string> tapKeys, machineKeys;
+        int buttons = 0, controls = 0;
+        for (const Component* c : rt.allComponents()) {
+            if (c->removed()) continue;
+            const std::string path = std::string(scene) + ": " + c->object().path();
+            if (dynamic_cast<const Button*>(c)) {
+                if (forGrownUps(path)) continue;
+                ++buttons;
+                const auto* k = c->object().getComponent<KeyboardButton>();
+                EXPECT_TRUE(k && !k->key.empty()) << path << ": a button without a key";
+                if (k) tapKeys.insert(k->key);
+            } else if (const auto* h = dynamic_cast<const HoldButton*>(c)) {
+                ++controls;
+                EXPECT_TRUE(!h->key.empty() || (!h->axis.empty() && keyed(h->axis, false)))
+                    << path << ": a hold button without a key";
+                machineKeys.insert(h->key);
+            } else if (const auto* j = dynamic_cast<const Joystick*>(c)) {
+                ++controls;
+                EXPECT_TRUE(keyed(j->horizontalAxis, true) && keyed(j->verticalAxis, true)) << path;
+            } else if (const auto* s = dynamic_cast<const TwoAxisStick*>(c)) {
+                ++controls;
+                for (const std::string& a : {s->horizontalAxis, s->verticalAxis})
+                    EXPECT_TRUE(a.empty() || keyed(a, true)) << path << ": " << a << " has no keys";
+            } else if (const auto* k = dynamic_cast<const CraneStick*>(c)) {
+                ++controls;
+                for (const std::string& a : {k->horizontalAxis, k->verticalAxis})
+                    EXPECT_TRUE(a.empty() || keyed(a, true)) << path << ": " << a << " has no keys";
+            }
+        }
+        EXPECT_GT(buttons, 10) << scene;
+        if (std::string(scene) != "Gameplay") continue;
+        EXPECT_GT(controls, 30) << "every level's controls are in the gameplay scene";
+        for (const auto& b : bindings) {
+            machineKeys.insert(b.positiveKey);
+            machineKeys.insert(b.negativeKey);
+        }
+        for (const std::string& k : tapKeys) EXPECT_FALSE(machineKeys.count(k)) << k << " taps a button and works a machine";
+    }
 }
 
 } // namespace
