@@ -42,14 +42,15 @@ bool displayAvailable() {
 } // namespace
 
 bool startWindowServices(Runtime& rt, Window& window, std::string& error) {
-    // Window input first, so keys pressed before a frame count as pressed in it.
+    // Window input first, so keys pressed before a frame count as pressed in it; a script's events next,
+    // as in a headless run, so its keys also count in the frame they come in.
     rt.service<SdlInput>().setWindow(window.windowSize(), window.drawableSize());
+    rt.service<InputScript>();
     rt.service<Keyboard>();
     rt.service<PointerInput>();
     rt.service<UiInput>();
     rt.service<KeyboardMap>();
     rt.service<InputAxes>();
-    rt.service<InputScript>();
     rt.service<RenderWorld>();
     rt.service<ScreenCapture>();
     auto& renderer = rt.service<Renderer>();

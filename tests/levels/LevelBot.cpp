@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "platform/input/KeyboardMap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -36,7 +37,16 @@ std::string fixed(float v) {
 }
 } // namespace
 
+namespace {
+// The input services in the order the executable makes them, so that key events play as in a headless run.
+void inputLikeTheGame(Runtime& rt) {
+    rt.service<InputScript>();
+    rt.service<KeyboardMap>();
+}
+} // namespace
+
 LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(level), frameSeconds_(frameSeconds) {
+    inputLikeTheGame(t_.runtime());
     t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     writeStoredInt(kAgreedKey, 1);
     writeStoredInt(kTutorialKey, 1);
@@ -44,6 +54,7 @@ LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(le
 }
 
 LevelBot::LevelBot(FirstPlay) : t_(shippedGame()), level_(1), frameSeconds_(TestRuntime::frameSeconds) {
+    inputLikeTheGame(t_.runtime());
     t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     writeStoredInt(kAgreedKey, 1);
 }
@@ -147,6 +158,18 @@ void LevelBot::hold(const std::string& path) {
 // A button that went away while held has let go by itself.
 void LevelBot::release(const std::string& path) {
     if (shown(path)) record({{"release", path}});
+}
+
+void LevelBot::key(const std::string& name, bool down) {
+    if (down) ++pushes_;
+    record({{"key", down ? "down" : "up"}, {"name", name}});
+}
+
+void LevelBot::tapKey(const std::string& name) {
+    record({{"key", "down"}, {"name", name}});
+    wait(frameSeconds_);
+    record({{"key", "up"}, {"name", name}});
+    ++taps_;
 }
 
 void LevelBot::holdFor(const std::string& path, double seconds) {

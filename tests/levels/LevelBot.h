@@ -43,6 +43,11 @@ public:
     void release(const std::string& path);
     /// Holds a button for `seconds` of game time.
     void holdFor(const std::string& path, double seconds);
+    /// A keyboard key goes down or up ("W", "Return"), as the window reports it; a key going down counts as
+    /// a push.
+    void key(const std::string& name, bool down);
+    /// A key pressed and let go in the next frame; counts as a tap.
+    void tapKey(const std::string& name);
     /// A finger put down on the element at `from`, slid over `seconds` onto the element at `to` and lifted
     /// there (one tap). False when either is not on the screen.
     bool drag(const std::string& from, const std::string& to, double seconds = 0.5);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 
 namespace dig {
 
@@ -13,6 +14,9 @@ void AudioSystem::setClipLength(std::string_view clip, float seconds) {
 }
 
 float AudioSystem::clipLength(std::string_view clip) const {
+    // A made sound's length comes from its recipe, not from the output that loaded it: the game waits for
+    // sounds to end, so a run with a sound device must time them as one without.
+    if (const float made = ClipSynth::secondsOf(clip); made > 0.0f) return made;
     auto it = lengths_.find(clip);
     return it == lengths_.end() ? kUnknownClipSeconds : it->second;
 }

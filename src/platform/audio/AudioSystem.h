@@ -27,7 +27,8 @@ public:
 
     /// Tells the model how long a clip plays, in seconds (the sound output knows it once it loaded the clip).
     void setClipLength(std::string_view clip, float seconds);
-    /// Length of a clip in seconds; kUnknownClipSeconds when never reported.
+    /// Length of a clip in seconds: a made sound's from its recipe, another's as reported, else
+    /// kUnknownClipSeconds.
     [[nodiscard]] float clipLength(std::string_view clip) const;
 
     /// Sources alive now, in the order they were made (entries of destroyed sources are dropped).

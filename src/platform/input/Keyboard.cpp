@@ -19,7 +19,12 @@ bool Keyboard::wentDown(std::string_view key) const { return pressedThisFrame_.f
 
 bool Keyboard::wentUp(std::string_view key) const { return releasedThisFrame_.find(key) != releasedThisFrame_.end(); }
 
+bool Keyboard::pressTaken(std::string_view key) const { return taken_.find(key) != taken_.end(); }
+
+void Keyboard::takePress(std::string_view key) { taken_.emplace(key); }
+
 void Keyboard::sampleInput() {
+    taken_.clear();
     pressedThisFrame_.swap(pressedNow_);
     pressedNow_.clear();
     releasedThisFrame_.swap(releasedNow_);

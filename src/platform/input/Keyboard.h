@@ -20,6 +20,11 @@ public:
     [[nodiscard]] bool wentDown(std::string_view key) const;
     /// True in the frame the key went up.
     [[nodiscard]] bool wentUp(std::string_view key) const;
+    /// A key press that a control has acted on this frame: one press taps one button.
+    [[nodiscard]] bool pressTaken(std::string_view key) const;
+    void takePress(std::string_view key);
+    /// The pointer id of taps made with keys.
+    static constexpr int kPointerId = -2;
     void sampleInput() override;
 
 private:
@@ -28,6 +33,7 @@ private:
     std::set<std::string, std::less<>> pressedThisFrame_;
     std::set<std::string, std::less<>> releasedNow_;
     std::set<std::string, std::less<>> releasedThisFrame_;
+    std::set<std::string, std::less<>> taken_;
 };
 
 } // namespace dig

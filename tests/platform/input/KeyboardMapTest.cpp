@@ -54,6 +54,48 @@ TEST_F(KeyboardMapTest, OppositeKeysCancelAndAFingerIsNotOverwritten) {
     EXPECT_FLOAT_EQ(axes->axis("Vertical"), 0.6f);
 }
 
+// The keys that turn the pump (J, L) also name the digger's swing axis: while the digger's sticks are put
+// away the keys must leave that axis alone, or the parked digger swings with the pump.
+TEST_F(KeyboardMapTest, AnAxisFollowsItsKeysOnlyWhileItsControlIsShown) {
+    t.loadJson(R"({"objects": [
+      {"name": "Sticks", "active": false, "children": [
+        {"name": "Swing", "components": [{"type": "TwoAxisStick", "horizontalAxis": "execBody",
+                                          "verticalAxis": "execLBow"}]}]},
+      {"name": "Drive", "components": [{"type": "Joystick"}]},
+      {"name": "Hook", "active": false, "components": [{"type": "HoldButton", "axis": "MobilerCraneLV"}]},
+      {"name": "Dozer", "active": false, "components": [{"type": "CraneStick", "horizontalAxis": "SCranRotateHor"}]}]})");
+    keys = &t.runtime().service<Keyboard>();
+    axes = &t.runtime().service<InputAxes>();
+    struct Case {
+        const char* key;
+        const char* axis;
+        const char* shown; // the control to switch on, "" for none
+        float value;
+    } cases[] = {
+        {"L", "execBody", "", 0},        {"L", "execBody", "Sticks", 1}, {"I", "execLBow", "", 0},
+        {"M", "MobilerCraneLV", "", 0},  {"M", "MobilerCraneLV", "Hook", 1}, {"L", "SCranRotateHor", "Dozer", 1},
+        {"W", "Vertical", "", 1},        {"U", "execArm", "", -1}, // no control names it: the keys always work
+    };
+    for (const Case& c : cases) {
+        if (*c.shown) t.scene().findPath(c.shown)->setActive(true);
+        keys->press(c.key);
+        t.frames(2);
+        EXPECT_EQ(axes->axis(c.axis), c.value) << c.key << " -> " << c.axis << " with " << c.shown << " shown";
+        keys->release(c.key);
+        t.frames(1);
+        EXPECT_EQ(axes->axis(c.axis), 0.0f) << c.key << " released";
+        if (*c.shown) t.scene().findPath(c.shown)->setActive(false);
+    }
+    // Put away while the key is held, the control's axis goes back to rest.
+    t.scene().findPath("Sticks")->setActive(true);
+    keys->press("J");
+    t.frames(1);
+    ASSERT_EQ(axes->axis("execBody"), -1.0f);
+    t.scene().findPath("Sticks")->setActive(false);
+    t.frames(1);
+    EXPECT_EQ(axes->axis("execBody"), 0.0f);
+}
+
 TEST_F(KeyboardMapTest, HelpTextListsEveryPair) {
     auto& text = t.make("Help").addComponent<Text>();
     t.make("Writer").addComponent<KeyboardMapText>().text = &text;
