@@ -115,6 +115,9 @@ KeyboardMap::Controls KeyboardMap::controlsNow() const {
 }
 
 void KeyboardMap::afterLateFrame() {
+    // For the help only: a look every few frames is enough and keeps the frame cheap.
+    if (framed_ && ++framesSinceLook_ < kFramesBetweenLooks) return;
+    framesSinceLook_ = 0;
     lastFrame_ = controlsNow();
     framed_ = true;
 }
