@@ -45,7 +45,6 @@ std::vector<KeyboardMap::ButtonKey> KeyboardMap::buttonKeys() {
 
 void KeyboardMap::setBindings(std::vector<Binding> bindings) { bindings_ = std::move(bindings); }
 
-
 namespace {
 // "TurnLeft" -> "turn left", "Place2" -> "place": what an on-screen button does, from its name.
 std::string wordsOf(const std::string& name) {
