@@ -240,6 +240,36 @@ TEST(KeysOnly, LevelSixWithKeysAlone) {
                 bot.pushes());
 }
 
+// Level 3: the crane truck driven with the drive keys into the old wall until it is down; its turn key J
+// swings the magnet into the power pole, which ends the run.
+TEST(KeysOnly, LevelThreeWithKeysAlone) {
+    {
+        LevelBot bot(3);
+        const std::string crane = "Levels/Level3/Site/MobileCrane";
+        ASSERT_TRUE(openWithKeys(bot));
+        const double started = bot.now();
+        for (int hit = 0; hit < 6 && !bot.logged("levelcomplete"); ++hit) {
+            driveWithKeys(bot, crane, {0.0f, 16.0f}, 1.0f, [&] {
+                const glm::vec3 p = bot.position(crane);
+                return glm::length(glm::vec2(p.x, p.z) - glm::vec2(0.0f, 16.0f)) < 1.0f || bot.logged("levelcomplete");
+            }, 12.0);
+            holdKeyUntil(bot, "S", [&] { return bot.position(crane).z < 4.0f || bot.logged("levelcomplete"); }, 8.0);
+        }
+        EXPECT_TRUE(bot.completed(10.0)) << "the loose chunks reach 100% and complete the level once";
+        std::printf("level 3 with keys: %.1f game s, %d key taps, %d keys held\n", bot.now() - started, bot.taps(),
+                    bot.pushes());
+    }
+    LevelBot bot(3);
+    ASSERT_TRUE(openWithKeys(bot));
+    EXPECT_TRUE(holdKeyUntil(bot, "J", [&] { return bot.shown("Canvas/GameOver"); }, 20.0)) << "J turns the crane";
+    bot.wait(1.0);
+    EXPECT_FALSE(bot.logged("levelcomplete"));
+    // Return on the game-over panel plays the level again.
+    bot.tapKey("Return");
+    SceneManager& scenes = bot.runtime().runtime().scenes();
+    EXPECT_TRUE(bot.runUntil([&] { return scenes.activeName() == "LoadingScene" || !bot.shown("Canvas/GameOver"); }, 3.0));
+}
+
 // Every button and control of the gameplay scene (the levels' own included) and every button of the main
 // menu that a child needs on the way to a level answers to a key; the keys that tap buttons move no machine.
 TEST(KeysOnly, EveryButtonAndControlHasAKey) {
