@@ -75,6 +75,25 @@ void steerWithKeys(LevelBot& bot, const std::string& path, glm::vec2 target, std
     held = want;
 }
 
+// Drives `path` towards `target` with W and the steering keys until `done` holds or `seconds` pass; W is
+// held for `share` of the frames, as a player taps it to go slowly. Lets every key go at the end.
+bool driveWithKeys(LevelBot& bot, const std::string& path, glm::vec2 target, float share,
+                   const std::function<bool()>& done, double seconds) {
+    std::string steering;
+    bool throttle = false;
+    int frame = 0;
+    const bool ok = bot.runUntil(done, seconds, [&] {
+        steerWithKeys(bot, path, target, steering);
+        const bool want = static_cast<float>(frame++ % 10) < share * 10.0f;
+        if (want != throttle) bot.key("W", want);
+        throttle = want;
+    });
+    if (throttle) bot.key("W", false);
+    if (!steering.empty()) bot.key(steering, false);
+    bot.wait(1.0 / 60.0);
+    return ok;
+}
+
 // Degrees of the digger's swing body heading from +Z, positive to the right.
 float heading(const LevelBot& bot, const std::string& body) {
     const glm::vec3 f = bot.forward(body);
@@ -180,6 +199,75 @@ TEST(KeysOnly, LevelSevenFromTheMainMenuToTheNextLevelWithKeysAlone) {
     EXPECT_TRUE(r.nextLoads) << "Return on Next loads the next level";
     std::printf("level 7 with keys: %.1f game s, %d key taps, %d keys held\n", r.seconds, r.taps, r.pushes);
     if (std::getenv("DIGSITE_BOT_TRACE")) std::printf("%s", r.trace.c_str());
+}
+
+// Level 6 hands over from the bulldozer (its scoop and tip keys) to the dump truck.
+TEST(KeysOnly, LevelSixWithKeysAlone) {
+    LevelBot bot(6);
+    const std::string site = "Levels/Level6/Site/";
+    const std::string dozer = site + "Bulldozer", truck = site + "DumpTruck";
+    const std::string bucket = dozer + "/Body/LiftArm/Bucket";
+    const std::string scoop = site + "UI/DozerControls/Scoop", tip = site + "UI/DozerControls/Tip";
+    ASSERT_TRUE(openWithKeys(bot));
+    const double started = bot.now();
+    // Three buckets of rubble into the truck: forward until the scoop button comes, E, on to the truck, Q,
+    // back up with S.
+    for (int load = 0; load < 3; ++load) {
+        EXPECT_TRUE(driveWithKeys(bot, dozer, {6.0f, 30.0f}, 0.6f, [&] { return bot.shown(scoop); }, 10.0)) << load;
+        bot.tapKey("E");
+        EXPECT_TRUE(bot.runUntil([&] { return bot.shown(tip); }, 6.0)) << "E scoops, load " << load;
+        driveWithKeys(bot, dozer, {6.0f, 30.0f}, 0.8f, [&] { return bot.position(dozer).z >= 14.3f; }, 12.0);
+        bot.wait(0.3);
+        bot.tapKey("Q");
+        const glm::vec3 rest = bot.forward(bucket);
+        EXPECT_TRUE(bot.runUntil([&] { return glm::dot(rest, bot.forward(bucket)) < 0.52f; }, 4.0))
+            << "Q tips, load " << load;
+        bot.wait(0.2);
+        if (load < 2) holdKeyUntil(bot, "S", [&] { return bot.position(dozer).z <= 1.5f; }, 12.0);
+    }
+    ASSERT_TRUE(bot.runUntil([&] { return bot.shown(site + "TruckCam"); }, 6.0)) << "the truck takes over";
+    for (int go = 0; go < 4 && !bot.logged("Trigger entered with: Well"); ++go) {
+        if (driveWithKeys(bot, truck, {-7.0f, 18.0f}, 1.0f, [&] {
+                const glm::vec3 p = bot.position(truck);
+                return glm::length(glm::vec2(p.x, p.z) - glm::vec2(-7.0f, 18.0f)) < 1.0f;
+            }, 14.0))
+            break;
+        holdKeyUntil(bot, "S", [&] { return bot.position(truck).x > 4.0f; }, 3.0);
+    }
+    EXPECT_TRUE(bot.completed(40.0)) << "the well or the wall completes the level once and unlocks level 7";
+    bot.writeScriptIfAsked();
+    std::printf("level 6 with keys: %.1f game s, %d key taps, %d keys held\n", bot.now() - started, bot.taps(),
+                bot.pushes());
+}
+
+// Level 3: the crane truck driven with the drive keys into the old wall until it is down; its turn key J
+// swings the magnet into the power pole, which ends the run.
+TEST(KeysOnly, LevelThreeWithKeysAlone) {
+    {
+        LevelBot bot(3);
+        const std::string crane = "Levels/Level3/Site/MobileCrane";
+        ASSERT_TRUE(openWithKeys(bot));
+        const double started = bot.now();
+        for (int hit = 0; hit < 6 && !bot.logged("levelcomplete"); ++hit) {
+            driveWithKeys(bot, crane, {0.0f, 16.0f}, 1.0f, [&] {
+                const glm::vec3 p = bot.position(crane);
+                return glm::length(glm::vec2(p.x, p.z) - glm::vec2(0.0f, 16.0f)) < 1.0f || bot.logged("levelcomplete");
+            }, 12.0);
+            holdKeyUntil(bot, "S", [&] { return bot.position(crane).z < 4.0f || bot.logged("levelcomplete"); }, 8.0);
+        }
+        EXPECT_TRUE(bot.completed(10.0)) << "the loose chunks reach 100% and complete the level once";
+        std::printf("level 3 with keys: %.1f game s, %d key taps, %d keys held\n", bot.now() - started, bot.taps(),
+                    bot.pushes());
+    }
+    LevelBot bot(3);
+    ASSERT_TRUE(openWithKeys(bot));
+    EXPECT_TRUE(holdKeyUntil(bot, "J", [&] { return bot.shown("Canvas/GameOver"); }, 20.0)) << "J turns the crane";
+    bot.wait(1.0);
+    EXPECT_FALSE(bot.logged("levelcomplete"));
+    // Return on the game-over panel plays the level again.
+    bot.tapKey("Return");
+    SceneManager& scenes = bot.runtime().runtime().scenes();
+    EXPECT_TRUE(bot.runUntil([&] { return scenes.activeName() == "LoadingScene" || !bot.shown("Canvas/GameOver"); }, 3.0));
 }
 
 // Every button and control of the gameplay scene (the levels' own included) and every button of the main

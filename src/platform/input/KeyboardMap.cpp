@@ -45,7 +45,6 @@ std::vector<KeyboardMap::ButtonKey> KeyboardMap::buttonKeys() {
 
 void KeyboardMap::setBindings(std::vector<Binding> bindings) { bindings_ = std::move(bindings); }
 
-
 namespace {
 // "TurnLeft" -> "turn left", "Place2" -> "place": what an on-screen button does, from its name.
 std::string wordsOf(const std::string& name) {
@@ -115,6 +114,9 @@ KeyboardMap::Controls KeyboardMap::controlsNow() const {
 }
 
 void KeyboardMap::afterLateFrame() {
+    // For the help only: a look every few frames is enough and keeps the frame cheap.
+    if (framed_ && ++framesSinceLook_ < kFramesBetweenLooks) return;
+    framesSinceLook_ = 0;
     lastFrame_ = controlsNow();
     framed_ = true;
 }

@@ -45,7 +45,7 @@ public:
     /// The map in use.
     [[nodiscard]] const std::vector<Binding>& bindings() const { return bindings_; }
     /// The map as short lines for the pause panel ("I / K  boom up and down"): the keys of the controls that
-    /// were on the screen at the end of the last frame (every key when the scene has no on-screen controls),
+    /// were on the screen a moment ago (every key when the scene has no on-screen controls),
     /// then the keys that tap buttons.
     [[nodiscard]] std::vector<std::string> helpLines() const;
     /// The keys that tap the game's buttons (KeyboardButton), as help lines.
@@ -53,7 +53,8 @@ public:
 
     /// Writes the axes of held keys (frame step 2).
     void sampleInput() override;
-    /// Notes which controls are on the screen (a pause panel that puts them away still names their keys).
+    /// Notes which controls are on the screen every few frames (a pause panel that puts them away still
+    /// names their keys).
     void afterLateFrame() override;
 
     /// Axes named by the on-screen controls, those of the controls shown, and the shown hold buttons that
@@ -72,8 +73,10 @@ private:
     std::vector<std::string> drivenAxes_; // axes a key held last frame
     mutable std::vector<Ref<Component>> controls_; // the scene's sticks and hold buttons
     mutable std::size_t componentsSeen_ = static_cast<std::size_t>(-1);
+    static constexpr int kFramesBetweenLooks = 10;
     Controls lastFrame_;
     bool framed_ = false;
+    int framesSinceLook_ = 0;
 };
 
 } // namespace dig

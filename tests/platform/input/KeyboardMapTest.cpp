@@ -110,5 +110,31 @@ TEST_F(KeyboardMapTest, HelpTextListsEveryPair) {
     EXPECT_NE(text.text.find("Space  unload the mixer"), std::string::npos) << "button keys are listed too";
 }
 
+// In the game the help names the keys of the controls on the screen, also once the pause panel has put
+// them away, and the keys that tap buttons.
+TEST_F(KeyboardMapTest, HelpTextNamesTheKeysOfTheControlsOnScreen) {
+    t.loadJson(R"({"objects": [
+      {"name": "GamePlay", "children": [
+        {"name": "Drive", "active": false, "components": [{"type": "Joystick"}]},
+        {"name": "Arm", "components": [{"type": "TwoAxisStick", "horizontalAxis": "execBody",
+                                        "verticalAxis": "execLBow"}]}]},
+      {"name": "PumpControls", "children": [
+        {"name": "TurnLeft", "components": [{"type": "HoldButton", "key": "J"}]},
+        {"name": "TurnRight", "components": [{"type": "HoldButton", "key": "L"}]}]},
+      {"name": "Tower", "active": false, "components": [{"type": "CraneStick", "horizontalAxis": "SCranRotateHor"}]},
+      {"name": "Help", "active": false, "components": [{"type": "Text"}, {"type": "KeyboardMapText"}]}]})");
+    t.frames(12);
+    // The pause hides the game's own controls in the same frame as it shows the help.
+    t.scene().findPath("GamePlay")->setActive(false);
+    GameObject* help = t.scene().findPath("Help");
+    help->setActive(true);
+    const std::string text = help->getComponent<Text>()->text;
+    for (const char* line : {"L / J  turn the digger\n", "I / K  boom up and down\n", "J / L  turn left, turn right\n",
+                             "Return  go on", "Escape  pause", "F11  full screen"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    for (const char* absent : {"drive", "tower crane", "trolley", "Space"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+}
+
 } // namespace
 } // namespace dig
