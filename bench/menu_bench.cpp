@@ -58,6 +58,7 @@ void menuFrame(benchmark::State& state) {
         state.counters["instances"] = s.instances;
         state.counters["triangles"] = static_cast<double>(s.triangles);
         state.counters["mergedRebuilds"] = s.mergedRebuilds;
+        state.counters["shadowTriangles"] = static_cast<double>(s.shadowTriangles);
     });
 }
 

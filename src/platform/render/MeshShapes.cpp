@@ -151,9 +151,13 @@ MeshPtr shapeMesh(MeshShape shape) {
 }
 
 bool isShapeMesh(const Mesh* mesh) {
-    for (int i = 0; i < kShapeCount; ++i)
-        if (shapeMesh(static_cast<MeshShape>(i)).get() == mesh) return true;
-    return false;
+    // Asked for every renderer every frame: compare plain pointers, no shared_ptr copies.
+    static const std::array<const Mesh*, kShapeCount> shapes = [] {
+        std::array<const Mesh*, kShapeCount> all{};
+        for (int i = 0; i < kShapeCount; ++i) all[static_cast<size_t>(i)] = shapeMesh(static_cast<MeshShape>(i)).get();
+        return all;
+    }();
+    return mesh && std::find(shapes.begin(), shapes.end(), mesh) != shapes.end();
 }
 
 namespace shapes {

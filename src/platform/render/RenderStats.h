@@ -12,6 +12,7 @@ struct RenderStats {
     int culled = 0;          ///< renderers left out because the camera cannot see them
     int mergedRebuilds = 0;  ///< merged batches rebuilt this frame (their members moved)
     std::int64_t triangles = 0;
+    std::int64_t shadowTriangles = 0; ///< triangles drawn into the shadow map
     int particles = 0;
 };
 

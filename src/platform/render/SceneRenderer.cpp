@@ -42,17 +42,31 @@ bool isShape(const Mesh* m) {
     return isShapeMesh(m);
 }
 
-// A shadow does not show how round a shape is: round shapes cast from coarser copies with half the corners.
+// A shadow does not show how round a shape is: round shapes cast from coarser copies with half the corners,
+// bevelled boxes and belts from plain boxes, tyres from the coarse cylinder of the same size.
 const MeshPtr& shadowProxy(const MeshPtr& m) {
+    static const MeshPtr box = shapeMesh(MeshShape::Box);
     static const MeshPtr cylinder = std::make_shared<const Mesh>(shapes::cylinder(8));
     static const MeshPtr sphere = std::make_shared<const Mesh>(shapes::sphere(8, 4));
     static const MeshPtr capsule = std::make_shared<const Mesh>(shapes::capsule(8, 2));
     static const MeshPtr cone = std::make_shared<const Mesh>(shapes::cone(8));
-    if (m == shapeMesh(MeshShape::Cylinder)) return cylinder;
-    if (m == shapeMesh(MeshShape::Sphere)) return sphere;
-    if (m == shapeMesh(MeshShape::Capsule)) return capsule;
-    if (m == shapeMesh(MeshShape::Cone)) return cone;
+    static const MeshPtr round = shapeMesh(MeshShape::Cylinder), ball = shapeMesh(MeshShape::Sphere),
+                         pill = shapeMesh(MeshShape::Capsule), spike = shapeMesh(MeshShape::Cone),
+                         bevelled = shapeMesh(MeshShape::RoundedBox), tyre = shapeMesh(MeshShape::Tyre),
+                         belt = shapeMesh(MeshShape::TrackLoop);
+    if (m == round || m == tyre) return cylinder;
+    if (m == ball) return sphere;
+    if (m == pill) return capsule;
+    if (m == spike) return cone;
+    if (m == bevelled || m == belt) return box;
     return m;
+}
+
+// Closed shapes: only their faces towards the sun can be nearest to it, so the others are left out of the
+// shadow map without changing it.
+bool closedShape(const Mesh* m) {
+    static const MeshPtr plane = shapeMesh(MeshShape::Plane);
+    return m != plane.get() && isShapeMesh(m);
 }
 
 InstanceData instanceOf(const DrawItem& d, const Material* m) {
@@ -187,6 +201,7 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
                 const MeshPtr& caster = shadowProxy(mesh);
                 Group& g = casters[caster->id()];
                 g.gpu = &gpuMesh(caster);
+                g.closed = caster.get() != mesh.get() || closedShape(mesh.get());
                 g.triangles = static_cast<std::int64_t>(caster->triangleCount());
                 g.instances.push_back(inst);
             }
@@ -209,7 +224,7 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     std::vector<InstancedDraw> opaqueDraws, casterDraws;
     auto pack = [&](Group& g, std::vector<InstancedDraw>& out) {
         out.push_back({g.gpu, g.texture, instances_.size() * sizeof(InstanceData), static_cast<int>(g.instances.size()),
-                       g.triangles});
+                       g.triangles, g.closed});
         instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
     };
     for (auto& [k, g] : opaque) pack(g, opaqueDraws);
@@ -237,12 +252,18 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
         gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         depth_->use();
         depth_->set("uLightViewProj", lightViewProj);
+        gl_.FrontFace(GL_CCW); // the sun's view is not mirrored
+        gl_.CullFace(GL_BACK);
         for (const InstancedDraw& d : casterDraws) {
+            if (d.closed) gl_.Enable(GL_CULL_FACE);
+            else gl_.Disable(GL_CULL_FACE);
             d.gpu->bind(instanceBuffer_, d.offset);
             d.gpu->draw(d.count);
             ++stats.drawCalls;
             ++stats.shadowDrawCalls;
+            stats.shadowTriangles += d.triangles * d.count;
         }
+        gl_.Disable(GL_CULL_FACE); // merged meshes need not be closed
         for (auto& [key, batch] : merged_) {
             if (!std::get<1>(key) || batch.empty() || !batch.shadowGpu || !lightFrustum.intersects(batch.bounds()))
                 continue;
@@ -250,6 +271,7 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
             batch.shadowGpu->draw(1);
             ++stats.drawCalls;
             ++stats.shadowDrawCalls;
+            stats.shadowTriangles += batch.shadowGpu->indexCount() / 3;
         }
         gl_.Disable(GL_POLYGON_OFFSET_FILL);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -51,11 +51,13 @@ private:
         size_t offset = 0; // bytes into the instance buffer
         int count = 0;
         std::int64_t triangles = 0;
+        bool closed = false; // a closed shape: the shadow pass may leave out faces turned from the sun
     };
     struct Group {
         const GpuMesh* gpu = nullptr;
         const Texture* texture = nullptr;
         std::int64_t triangles = 0;
+        bool closed = false;
         std::vector<InstanceData> instances;
     };
     struct Transparent {
