@@ -1,6 +1,6 @@
 // The 400-chunk tower knocked down by one hard hit: the cost of the support check, of a physics step while
-// the chunks fall (against bare Bullet stepping the same bodies in the same run), and the draw calls of the
-// falling tower in a window (run under `xvfb-run -a -s "-screen 0 1280x720x24"`, or SDL's offscreen driver).
+// the chunks fall (against bare Bullet stepping the same bodies in the same run), the shipped brick wall's
+// steps with box colliders against hulls, and the draw calls of the falling tower in a window (run under `xvfb-run -a -s "-screen 0 1280x720x24"`, or SDL's offscreen driver).
 #include <benchmark/benchmark.h>
 
 #include "WindowBench.h"
@@ -20,6 +20,7 @@
 #include "demolition/FracturedObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -189,6 +190,63 @@ void BM_PhysicsStepWhileTheTowerFalls(benchmark::State& state) {
     state.counters["oursOverBare"] = ours / bare;
 }
 BENCHMARK(BM_PhysicsStepWhileTheTowerFalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shipped old wall of the demolition sample knocked down whole: a physics step while its chunks fall
+// and land, with their box colliders as shipped and with the same boxes as convex hulls (as the tool wrote
+// them before), built and timed in turn in the same run.
+void wallStepsWhileItFalls(bool asHulls, double& seconds, int& loose) {
+    Runtime rt(headlessConfig());
+    rt.scenes().loadBuildOrder(rt.config().assetsDir);
+    rt.scenes().switchNow(addSceneFile(rt.scenes(), rt.config().assetsDir, "test/demolition"));
+    rt.frame(1.0f / 60.0f);
+    FracturedObject* wall = nullptr;
+    for (FracturedObject* s : rt.findObjectsOfType<FracturedObject>())
+        if (s->object().name() == "Wall") wall = s;
+    if (!wall) std::abort();
+    if (asHulls)
+        for (const auto& c : wall->ListFracturedChunks) {
+            GameObject& o = c->object();
+            auto* box = o.getComponent<BoxCollider>();
+            if (!box) continue;
+            // Drawn in by the collision margin, so that hull and margin fill the brick as before.
+            const glm::vec3 h = box->size() * 0.5f + 0.002f - 0.04f;
+            std::vector<glm::vec3> corners;
+            for (int i = 0; i < 8; ++i)
+                corners.emplace_back((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+            o.removeComponent(*box);
+            auto& hull = o.addComponent<MeshCollider>();
+            hull.setConvex(true);
+            hull.setVertices(corners);
+        }
+    rt.frame(1.0f / 60.0f);
+    knockDown(*wall);
+    PhysicsWorld& world = rt.service<PhysicsWorld>();
+    world.simulate(kStep);
+    loose = FracturedChunk::count(rt);
+    const double t0 = threadSeconds();
+    for (int i = 0; i < kFallSteps * 2; ++i)
+        world.simulate(kStep);
+    seconds = threadSeconds() - t0;
+}
+
+void BM_WallStepBoxesAgainstHulls(benchmark::State& state) {
+    double boxes = 0.0, hulls = 0.0;
+    int loose = 0, steps = 0;
+    for (auto _ : state) {
+        double s = 0.0;
+        wallStepsWhileItFalls(false, s, loose);
+        boxes += s;
+        wallStepsWhileItFalls(true, s, loose);
+        hulls += s;
+        steps += kFallSteps * 2;
+        state.SetIterationTime(boxes / steps * kFallSteps * 2);
+    }
+    state.counters["looseChunks"] = loose;
+    state.counters["boxesUsPerStep"] = boxes * 1e6 / steps;
+    state.counters["hullsUsPerStep"] = hulls * 1e6 / steps;
+    state.counters["boxesOverHulls"] = boxes / hulls;
+}
+BENCHMARK(BM_WallStepBoxesAgainstHulls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Draw calls and frame cost in a window while the tower falls (shadow pass and interface included).
 void BM_DrawCallsWhileTheTowerFalls(benchmark::State& state) {
