@@ -56,14 +56,16 @@ public:
     /// not tapped again. Fingers that were down are lifted.
     void left(double now) {
         // The last tap before it is what led out (a fade may take a while).
-        if (!taps_.empty() && now - taps_.back().second < kLeadsOutWithin) leaving_.insert(taps_.back().first);
+        if (!taps_.empty() && now - taps_.back().second < kLeadsOutWithin)
+            leaving_.insert(taps_.back().first);
         taps_.clear();
         // What was under way stops; only the lifts of keys and axes are kept, at once.
         std::erase_if(timeline_, [](const auto& e) {
             const auto& j = e.second;
             return !((j.contains("key") && j["key"] == "up") || (j.contains("axis") && j["value"] == 0.0f));
         });
-        for (auto& e : timeline_) e.first = now;
+        for (auto& e : timeline_)
+            e.first = now;
         for (Finger& f : fingers_) {
             queue(now, pointer("up", f.id, f.at));
             f.on.clear();
@@ -90,7 +92,9 @@ private:
     // How long a child looks at a panel before it taps it away.
     static constexpr double kLooksAt = 2.0;
     // Buttons that close a panel over the game and go back to play: a child taps them once it has seen them.
-    static bool backToPlay(const GameObject& o) { return o.name() == "CloseButton" || o.name() == "ResumeButton"; }
+    static bool backToPlay(const GameObject& o) {
+        return o.name() == "CloseButton" || o.name() == "ResumeButton";
+    }
     // A job button lies on the level's own site (a hand-over's big button, Unload, the placing buttons);
     // the others are the game's own (pause, briefing, voice).
     enum class Kind { Stick, Hold, JobButton, Button, Piece, Count };
@@ -137,13 +141,18 @@ private:
         for (Component* c : rt_.allComponents()) {
             if (c->removed() || !c->activeAndEnabled()) continue;
             GameObject* o = &c->object();
-            if (auto* j = dynamic_cast<Joystick*>(c)) out.push_back({o, Kind::Stick, j->radius});
-            else if (auto* s = dynamic_cast<CraneStick*>(c)) out.push_back({o, Kind::Stick, s->radius});
-            else if (auto* s2 = dynamic_cast<TwoAxisStick*>(c)) out.push_back({o, Kind::Stick, s2->radius});
-            else if (auto* h = dynamic_cast<HoldButton*>(c); h && h->acceptsInput()) out.push_back({o, Kind::Hold, 0});
+            if (auto* j = dynamic_cast<Joystick*>(c))
+                out.push_back({o, Kind::Stick, j->radius});
+            else if (auto* s = dynamic_cast<CraneStick*>(c))
+                out.push_back({o, Kind::Stick, s->radius});
+            else if (auto* s2 = dynamic_cast<TwoAxisStick*>(c))
+                out.push_back({o, Kind::Stick, s2->radius});
+            else if (auto* h = dynamic_cast<HoldButton*>(c); h && h->acceptsInput())
+                out.push_back({o, Kind::Hold, 0});
             else if (auto* b = dynamic_cast<Button*>(c); b && b->acceptsInput())
                 out.push_back({o, o->path().starts_with("Levels/") ? Kind::JobButton : Kind::Button, 0});
-            else if (dynamic_cast<Draggable*>(c)) out.push_back({o, Kind::Piece, 0});
+            else if (dynamic_cast<Draggable*>(c))
+                out.push_back({o, Kind::Piece, 0});
         }
         // Component order follows creation, which the scene fixes; sort by path so runs match.
         std::sort(out.begin(), out.end(),
@@ -161,8 +170,8 @@ private:
         const auto& ui = rt_.service<UiInput>();
         for (int attempt = 0; attempt < 3; ++attempt) {
             // The middle first, then anywhere inside: a child hits a button off centre too.
-            const glm::vec2 f = attempt == 0 ? glm::vec2(0.5f)
-                                             : glm::vec2(uniform(0.2, 0.8), uniform(0.2, 0.8));
+            const glm::vec2 f =
+                attempt == 0 ? glm::vec2(0.5f) : glm::vec2(uniform(0.2, 0.8), uniform(0.2, 0.8));
             const glm::vec2 screen = UiLayout::canvasToScreen(rect.min + rect.size() * f);
             if (screen.x < 0.0f || screen.y < 0.0f || screen.x > Canvas::kReferenceWidth ||
                 screen.y > Canvas::kReferenceHeight)
@@ -219,19 +228,29 @@ private:
                 if ((roll -= weight[kind]) <= 0.0) break;
             }
             kind = std::min(kind, byKind.size() - 1);
-            while (byKind[kind].empty()) kind = (kind + 1) % byKind.size();
+            while (byKind[kind].empty())
+                kind = (kind + 1) % byKind.size();
             const Control& c = *byKind[kind][pick(byKind[kind].size())];
             const auto at = reachable(*c.object);
             if (!at) continue;
             const std::string path = c.object->path();
             ++gestures_[static_cast<size_t>(c.kind)];
             switch (c.kind) {
-            case Kind::Stick: push(f, path, *at, c.reach, now); return;
-            case Kind::Hold: hold(f, path, *at, now); return;
+            case Kind::Stick:
+                push(f, path, *at, c.reach, now);
+                return;
+            case Kind::Hold:
+                hold(f, path, *at, now);
+                return;
             case Kind::JobButton:
-            case Kind::Button: tap(f, path, *at, now); return;
-            case Kind::Piece: drag(f, path, *at, now); return;
-            case Kind::Count: break;
+            case Kind::Button:
+                tap(f, path, *at, now);
+                return;
+            case Kind::Piece:
+                drag(f, path, *at, now);
+                return;
+            case Kind::Count:
+                break;
             }
         }
         // Nothing to work on (or nothing reachable): a swipe across the view.
@@ -247,7 +266,8 @@ private:
     void moveTo(Finger& f, glm::vec2 to, double from, double seconds, int steps) {
         const glm::vec2 a = f.at;
         for (int i = 1; i <= steps; ++i)
-            queue(from + seconds * i / steps, pointer("move", f.id, a + (to - a) * (static_cast<float>(i) / steps)));
+            queue(from + seconds * i / steps,
+                  pointer("move", f.id, a + (to - a) * (static_cast<float>(i) / steps)));
         f.at = to;
     }
     void end(Finger& f, double at) {
@@ -266,8 +286,10 @@ private:
             double angle = uniform(0.0, 360.0);
             const double roll = uniform(0.0, 1.0);
             // Screen y grows downwards: 270 degrees is up.
-            if (roll < 0.45) angle = 270.0 + uniform(-35.0, 35.0);
-            else if (roll < 0.8) angle = static_cast<double>(pick(4)) * 90.0 + uniform(-10.0, 10.0);
+            if (roll < 0.45)
+                angle = 270.0 + uniform(-35.0, 35.0);
+            else if (roll < 0.8)
+                angle = static_cast<double>(pick(4)) * 90.0 + uniform(-10.0, 10.0);
             const float length = reach * static_cast<float>(uniform(0.6, 1.3));
             const double rad = glm::radians(angle);
             moveTo(f, centre + glm::vec2(std::cos(rad), std::sin(rad)) * length, t, 0.15, 3);
@@ -299,9 +321,10 @@ private:
             if (const auto* r = c->getComponent<RectTransform>())
                 zones.push_back(UiLayout::canvasToScreen(UiLayout::rectOf(*r).centre()));
         }
-        const glm::vec2 to = !zones.empty() && chance(0.7)
-                                 ? zones[pick(zones.size())]
-                                 : glm::vec2(uniform(0.0, Canvas::kReferenceWidth), uniform(0.0, Canvas::kReferenceHeight));
+        const glm::vec2 to =
+            !zones.empty() && chance(0.7)
+                ? zones[pick(zones.size())]
+                : glm::vec2(uniform(0.0, Canvas::kReferenceWidth), uniform(0.0, Canvas::kReferenceHeight));
         begin(f, path, at, now);
         const double seconds = uniform(0.4, 1.2);
         moveTo(f, to, now + 0.05, seconds, 8);
@@ -329,7 +352,8 @@ private:
                 keys.push_back(b.negativeKey);
                 keys.push_back(b.positiveKey);
             }
-            for (const auto& b : KeyboardMap::buttonKeys()) keys.push_back(b.key);
+            for (const auto& b : KeyboardMap::buttonKeys())
+                keys.push_back(b.key);
             if (keys.empty()) return;
             const std::string key = keys[pick(keys.size())];
             queue(now, {{"key", "down"}, {"name", key}});

@@ -16,10 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunSetup.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "app/RunSetup.h"
 #include "platform/input/KeyboardMap.h"
 #include "platform/store/KeyValueStore.h"
 #include "soak/Monkey.h"
@@ -150,7 +150,8 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
             playing = true;
             if (std::getenv("DIGSITE_SOAK_CONTROLS") && frame % 150 == 0) {
                 std::printf("at %.1f s:", now);
-                for (const auto& p : monkey.reachableNow()) std::printf(" %s", p.c_str());
+                for (const auto& p : monkey.reachableNow())
+                    std::printf(" %s", p.c_str());
                 std::printf("\n");
             }
             monkey.play(now, kFrame);
@@ -186,17 +187,21 @@ TEST_P(MonkeyPlays, ALevelWithoutCrashNaNGrowthOrErrors) {
     if (std::getenv("DIGSITE_SOAK_LOG"))
         for (const std::string& line : t.log().captured())
             std::printf("%s\n", line.c_str());
-    std::printf("level %d: %.0f s of game time, %d re-entries; the driven machines went %.1f m (at most %.1f m "
-                "from their start), %d controls used (%d sticks and hold buttons), %d axes pushed for %.1f s in all\n",
-                level, t.time().time(), reentries, meter.travel(), meter.farthest(), meter.controlsUsed(),
-                meter.machineControlsUsed(), meter.axesMoved(), meter.axisSeconds());
+    std::printf(
+        "level %d: %.0f s of game time, %d re-entries; the driven machines went %.1f m (at most %.1f m "
+        "from their start), %d controls used (%d sticks and hold buttons), %d axes pushed for %.1f s in "
+        "all\n",
+        level, t.time().time(), reentries, meter.travel(), meter.farthest(), meter.controlsUsed(),
+        meter.machineControlsUsed(), meter.axesMoved(), meter.axisSeconds());
     if (std::getenv("DIGSITE_SOAK_LOG"))
-        for (const auto& c : meter.controls()) std::printf("  used %s\n", c.c_str());
+        for (const auto& c : meter.controls())
+            std::printf("  used %s\n", c.c_str());
     if (std::getenv("DIGSITE_SOAK_LOG")) {
         const auto& g = monkey.gestures();
-        std::printf("  gestures: %d sticks, %d holds, %d job taps, %d taps, %d drags, %d swipes; leaving:", g[0],
-                    g[1], g[2], g[3], g[4], g[5]);
-        for (const auto& p : monkey.leaving()) std::printf(" %s", p.c_str());
+        std::printf("  gestures: %d sticks, %d holds, %d job taps, %d taps, %d drags, %d swipes; leaving:",
+                    g[0], g[1], g[2], g[3], g[4], g[5]);
+        for (const auto& p : monkey.leaving())
+            std::printf(" %s", p.c_str());
         std::printf("\n");
     }
 }
@@ -235,10 +240,11 @@ TEST(SoakPuzzle, PiecesDraggedAboutWithoutCrashNaNOrErrors) {
         if (isErrorLine(line)) errors += "  " + line + "\n";
     EXPECT_TRUE(errors.empty()) << "the puzzle logged errors:\n" << errors;
     if (std::getenv("DIGSITE_SOAK_LOG"))
-        for (const std::string& line : t.log().captured()) std::printf("%s\n", line.c_str());
+        for (const std::string& line : t.log().captured())
+            std::printf("%s\n", line.c_str());
     const auto& g = monkey.gestures();
-    std::printf("puzzle: %.0f s of game time, %d drags, %d taps, %d swipes\n", t.time().time(), g[4], g[2] + g[3],
-                g[5]);
+    std::printf("puzzle: %.0f s of game time, %d drags, %d taps, %d swipes\n", t.time().time(), g[4],
+                g[2] + g[3], g[5]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, MonkeyPlays, ::testing::Range(1, kHighestLevel + 1),

@@ -31,7 +31,8 @@ inline bool isControlType(std::string_view type) {
 inline GameObject* controlOf(GameObject* o) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->object().components())
-            if (!c->removed() && c->activeAndEnabled() && isControlType(c->typeInfo().name)) return &t->object();
+            if (!c->removed() && c->activeAndEnabled() && isControlType(c->typeInfo().name))
+                return &t->object();
     return nullptr;
 }
 
@@ -39,14 +40,15 @@ class PlayMeter {
 public:
     explicit PlayMeter(Runtime& rt) : rt_(rt) {
         // Asked before the interface, and never takes the pointer: the interface still gets it.
-        listener_ = rt.service<PointerInput>().addHandler(-100, [this](PointerInput::Phase phase, int, glm::vec2 at) {
-            if (phase == PointerInput::Phase::Down)
-                if (GameObject* c = controlOf(rt_.service<UiInput>().hitTest(at))) {
-                    controls_.insert(c->path());
-                    if (worksAMachine(*c)) machineControls_.insert(c->path());
-                }
-            return false;
-        });
+        listener_ =
+            rt.service<PointerInput>().addHandler(-100, [this](PointerInput::Phase phase, int, glm::vec2 at) {
+                if (phase == PointerInput::Phase::Down)
+                    if (GameObject* c = controlOf(rt_.service<UiInput>().hitTest(at))) {
+                        controls_.insert(c->path());
+                        if (worksAMachine(*c)) machineControls_.insert(c->path());
+                    }
+                return false;
+            });
     }
     ~PlayMeter() { rt_.service<PointerInput>().removeHandler(listener_); }
     PlayMeter(const PlayMeter&) = delete;
@@ -97,13 +99,15 @@ public:
     /// Seconds some named axis was pushed past a tenth, summed over the axes.
     [[nodiscard]] double axisSeconds() const {
         double s = 0.0;
-        for (const auto& [name, t] : axisSeconds_) s += t;
+        for (const auto& [name, t] : axisSeconds_)
+            s += t;
         return s;
     }
     /// Distinct named axes pushed for at least half a second.
     [[nodiscard]] int axesMoved() const {
         int n = 0;
-        for (const auto& [name, t] : axisSeconds_) n += t >= 0.5 ? 1 : 0;
+        for (const auto& [name, t] : axisSeconds_)
+            n += t >= 0.5 ? 1 : 0;
         return n;
     }
 
@@ -111,7 +115,8 @@ private:
     static bool worksAMachine(const GameObject& o) {
         for (const auto& c : o.components()) {
             const std::string& type = c->typeInfo().name;
-            if (type == "Joystick" || type == "CraneStick" || type == "TwoAxisStick" || type == "HoldButton") return true;
+            if (type == "Joystick" || type == "CraneStick" || type == "TwoAxisStick" || type == "HoldButton")
+                return true;
         }
         return false;
     }
