@@ -248,10 +248,13 @@ TEST(KeysOnly, LevelThreeWithKeysAlone) {
         const std::string crane = "Levels/Level3/Site/MobileCrane";
         ASSERT_TRUE(openWithKeys(bot));
         const double started = bot.now();
-        for (int hit = 0; hit < 6 && !bot.logged("levelcomplete"); ++hit) {
-            driveWithKeys(bot, crane, {0.0f, 16.0f}, 1.0f, [&] {
+        // The wall falls a piece a hit: aim along it, as a child would, until it is down.
+        const float lanes[] = {0.0f, -2.5f, 2.5f, -4.0f, 4.0f};
+        for (int hit = 0; hit < 12 && !bot.logged("levelcomplete"); ++hit) {
+            const glm::vec2 aim{lanes[hit % 5], 16.0f};
+            driveWithKeys(bot, crane, aim, 1.0f, [&] {
                 const glm::vec3 p = bot.position(crane);
-                return glm::length(glm::vec2(p.x, p.z) - glm::vec2(0.0f, 16.0f)) < 1.0f || bot.logged("levelcomplete");
+                return glm::length(glm::vec2(p.x, p.z) - aim) < 1.0f || bot.logged("levelcomplete");
             }, 12.0);
             holdKeyUntil(bot, "S", [&] { return bot.position(crane).z < 4.0f || bot.logged("levelcomplete"); }, 8.0);
         }
