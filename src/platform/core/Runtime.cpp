@@ -54,7 +54,14 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::current() { return currentRuntime; }
 
-void Runtime::componentAdded(Component& c) { components_.push_back(&c); }
+void Runtime::componentAdded(Component& c) {
+    components_.push_back(&c);
+    // Kept in the order of components_, so the walks below call hooks in the order they always did.
+    const TypeInfo& type = c.typeInfo();
+    if (type.hasFrame) framers_.push_back(&c);
+    if (type.hasLateFrame) lateFramers_.push_back(&c);
+    if (type.hasPhysicsStep) steppers_.push_back(&c);
+}
 
 void Runtime::finishCreation(Component& c) {
     c.created();
@@ -113,8 +120,8 @@ void Runtime::frame(float unscaledSeconds) {
 
     // 3. Frame callbacks.
     runPendingStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < framers_.size(); ++i) {
+        Component* c = framers_[i];
         if (c->hasStarted() && c->activeAndEnabled()) c->frame();
     }
 
@@ -127,8 +134,8 @@ void Runtime::frame(float unscaledSeconds) {
 
     // 6. Late frame.
     runPendingStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < lateFramers_.size(); ++i) {
+        Component* c = lateFramers_[i];
         if (c->hasStarted() && c->activeAndEnabled()) c->lateFrame();
     }
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->afterLateFrame();
@@ -150,8 +157,8 @@ void Runtime::physicsStep() {
     time_.inPhysicsStep_ = true;
     time_.fixedTime_ += time_.fixedDeltaTime();
     runPendingStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < steppers_.size(); ++i) {
+        Component* c = steppers_[i];
         if (c->hasStarted() && c->activeAndEnabled()) c->physicsStep();
     }
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->simulate(time_.fixedDeltaTime());
@@ -211,7 +218,11 @@ void Runtime::objectDestroyNow(GameObject& object) {
 
 void Runtime::forgetRemovedComponents() {
     if (!componentsDirty_) return;
-    std::erase_if(components_, [](Component* c) { return c->removed(); });
+    const auto gone = [](Component* c) { return c->removed(); };
+    std::erase_if(components_, gone);
+    std::erase_if(framers_, gone);
+    std::erase_if(lateFramers_, gone);
+    std::erase_if(steppers_, gone);
     std::erase_if(pendingStart_, [](Component* c) { return c->removed(); });
     componentsDirty_ = false;
 }

@@ -160,6 +160,8 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, size_t> serviceIndex_;
     std::vector<Component*> components_;
+    // The components whose type has a frame, lateFrame or physicsStep of its own.
+    std::vector<Component*> framers_, lateFramers_, steppers_;
     std::vector<Component*> pendingStart_;
     struct PendingDestroy {
         Ref<GameObject> object;

@@ -176,6 +176,10 @@ template <class T> bool TypeRegistry::add(const char* name, void (*describe)(Typ
     if constexpr (std::is_abstract_v<T>) info.factory = nullptr;
     else info.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     Slot<T>::info = &info;
+    // A hook the type does not override names Component's own, which does nothing.
+    info.hasFrame = !std::is_same_v<decltype(&T::frame), void (Component::*)()>;
+    info.hasLateFrame = !std::is_same_v<decltype(&T::lateFrame), void (Component::*)()>;
+    info.hasPhysicsStep = !std::is_same_v<decltype(&T::physicsStep), void (Component::*)()>;
     TypeBuilder<T> b(info);
     describe(b);
     return true;

@@ -67,6 +67,10 @@ public:
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Whether the type has its own frame, lateFrame and physicsStep (the runtime calls only those that do).
+    bool hasFrame = true;
+    bool hasLateFrame = true;
+    bool hasPhysicsStep = true;
     /// The registered base type, looked up on first use (registration order across files is not fixed).
     const TypeInfo* (*baseOf)() = nullptr;
     [[nodiscard]] const TypeInfo* base() const { return baseOf ? baseOf() : nullptr; }

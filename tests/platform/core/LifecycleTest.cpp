@@ -42,6 +42,21 @@ DIG_REGISTER_TYPE(SwitchOnWhenCreated, t) {
     t.field("target", &SwitchOnWhenCreated::target);
 }
 
+// Logs "<object> frame" and "<object> late" each frame; HookHeir only inherits them.
+class FrameLogger : public Component {
+public:
+    void frame() override { runtime().log().write(object().name() + " frame"); }
+    void lateFrame() override { runtime().log().write(object().name() + " late"); }
+};
+DIG_REGISTER_TYPE(FrameLogger, t) {}
+
+class HookHeir : public FrameLogger {};
+DIG_REGISTER_TYPE(HookHeir, t) {}
+
+// No frame hooks of its own: the runtime need not visit it.
+class Quiet : public Component {};
+DIG_REGISTER_TYPE(Quiet, t) {}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -134,6 +149,33 @@ TEST(Lifecycle, ComponentsCanBeRemovedAlone) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(o.getComponent<HookRecorder>(), nullptr);
     EXPECT_TRUE(t.log().contains("o destroying"));
+}
+
+TEST(Lifecycle, OnlyTypesWithHooksAreWalkedInTheOrderTheyWereAdded) {
+    EXPECT_TRUE(TypeRegistry::of<FrameLogger>().hasFrame);
+    EXPECT_TRUE(TypeRegistry::of<HookHeir>().hasLateFrame) << "a hook inherited from a base is still the type's";
+    EXPECT_FALSE(TypeRegistry::of<Quiet>().hasFrame);
+    EXPECT_FALSE(TypeRegistry::of<Quiet>().hasPhysicsStep);
+    EXPECT_TRUE(TypeRegistry::of<HookRecorder>().hasPhysicsStep);
+    EXPECT_FALSE(TypeRegistry::of<HookRecorder>().hasLateFrame);
+
+    test::TestRuntime t;
+    GameObject& a = t.make("a");
+    GameObject& b = t.make("b");
+    GameObject& c = t.make("c");
+    b.addComponent<HookHeir>();
+    a.addComponent<Quiet>();
+    auto& gone = a.addComponent<FrameLogger>();
+    c.addComponent<FrameLogger>();
+    t.frames(1);
+    EXPECT_EQ(t.log().captured(), (Lines{"b frame", "a frame", "c frame", "b late", "a late", "c late"}));
+
+    t.log().clearCapture();
+    a.removeComponent(gone); // it still acts in this frame and is gone from the next
+    t.make("d").addComponent<HookHeir>();
+    t.frames(2);
+    EXPECT_EQ(t.log().captured(), (Lines{"b frame", "a frame", "c frame", "d frame", "b late", "a late", "c late",
+                                         "d late", "b frame", "c frame", "d frame", "b late", "c late", "d late"}));
 }
 
 } // namespace
