@@ -240,6 +240,31 @@ TEST(KeysOnly, LevelSixWithKeysAlone) {
                 bot.pushes());
 }
 
+// Level 2: the truck driven up the street with the drive keys; at the parking spot the picture opens and
+// each Return drags the next piece onto its place.
+TEST(KeysOnly, LevelTwoWithKeysAlone) {
+    LevelBot bot(2);
+    const std::string truck = "Levels/Level2/Site/Truck";
+    const std::string pieces = "Levels/Level2/Site/UI/PicturePanel/Pieces/";
+    ASSERT_TRUE(openWithKeys(bot));
+    const double started = bot.now();
+    driveWithKeys(bot, truck, {2.0f, 50.0f}, 0.8f, [&] { return bot.position(truck).z > 47.0f; }, 40.0);
+    ASSERT_TRUE(driveWithKeys(bot, truck, {2.0f, 88.0f}, 0.5f, [&] { return bot.logged("reached"); }, 40.0))
+        << "the truck parks on the blinking spot";
+    ASSERT_TRUE(bot.runUntil([&] { return bot.shown(pieces + "Body"); }, 3.0)) << "parking opens the picture";
+    bot.wait(1.0);
+    int placed = 0;
+    for (const char* piece : {"Body", "Cab", "WheelBack", "WheelFront"}) {
+        bot.tapKey("Return");
+        bot.wait(2.5);
+        if (!bot.shown(pieces + piece)) ++placed;
+    }
+    EXPECT_EQ(placed, 4) << "each Return puts the next piece on its place";
+    EXPECT_TRUE(bot.completed(10.0)) << "the last piece completes the level once and unlocks level 3";
+    std::printf("level 2 with keys: %.1f game s, %d key taps, %d keys held\n", bot.now() - started, bot.taps(),
+                bot.pushes());
+}
+
 // Level 3: the crane truck driven with the drive keys into the old wall until it is down; its turn key J
 // swings the magnet into the power pole, which ends the run.
 TEST(KeysOnly, LevelThreeWithKeysAlone) {
