@@ -132,7 +132,8 @@ void WellConstruction::ConstructionMagic(int n) {
 void WellConstruction::pieceLanded() {
     auto* source = getComponent<AudioSource>();
     if (!source) {
-        if (!silentReported) runtime().log().write("WellConstruction: " + object().path() + " has no audio source");
+        if (!silentReported)
+            runtime().log().write("WellConstruction: " + object().path() + " has no audio source");
         silentReported = true;
         return;
     }

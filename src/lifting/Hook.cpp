@@ -111,8 +111,10 @@ bool Hook::setLogDown(GameObject& zone) {
 }
 
 void Hook::playOnce(const char* clip) {
-    if (auto* source = getComponent<AudioSource>()) source->playOnce(clip);
-    else report_.say(*this, "Hook: " + object().path() + " has no audio source");
+    if (auto* source = getComponent<AudioSource>())
+        source->playOnce(clip);
+    else
+        report_.say(*this, "Hook: " + object().path() + " has no audio source");
 }
 
 void Hook::turnJaws(float left, float right) {

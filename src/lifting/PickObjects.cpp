@@ -24,8 +24,10 @@ void PickObjects::collisionEntered(const Collision& contact) {
 
 void PickObjects::triggerEntered(Collider& other) {
     if (other.object().name() != "Final" || Preferences::Instance()->Level() != kFinalLevel) return;
-    if (auto* source = object().getComponent<AudioSource>()) source->playOnce(kCraneLoadSetClip);
-    else report_.say(*this, "PickObjects: " + object().path() + " has no audio source");
+    if (auto* source = object().getComponent<AudioSource>())
+        source->playOnce(kCraneLoadSetClip);
+    else
+        report_.say(*this, "PickObjects: " + object().path() + " has no audio source");
     if (ProgressBar* bar = runtime().findObjectOfType<ProgressBar>())
         bar->Progress(kTaskDone);
     else

@@ -42,8 +42,10 @@ void PlacingObjects::PlacingNow() {
 }
 
 void PlacingObjects::playOnce(const char* clip) {
-    if (auto* source = object().getComponent<AudioSource>()) source->playOnce(clip);
-    else report_.say(*this, "PlacingObjects: " + object().path() + " has no audio source");
+    if (auto* source = object().getComponent<AudioSource>())
+        source->playOnce(clip);
+    else
+        report_.say(*this, "PlacingObjects: " + object().path() + " has no audio source");
 }
 
 void PlacingObjects::landed() {

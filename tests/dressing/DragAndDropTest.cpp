@@ -167,8 +167,8 @@ TEST_F(Puzzle, TheHintHandSweepsFiveTimesThenHides) {
 }
 
 // The puzzle sounds through the source above its pieces and zones: a piece taken up pops, one that fits
-// snaps, one let go where no zone takes it (on a wrong zone or on nothing) sounds a soft note, once. Without a
-// source the puzzle plays on in silence and says so once per piece or zone.
+// snaps, one let go where no zone takes it (on a wrong zone or on nothing) sounds a soft note, once. Without
+// a source the puzzle plays on in silence and says so once per piece or zone.
 TEST_F(Puzzle, PiecesPopWhenTakenSnapWhenTheyFitAndSoundSoftlyWhenTheyMiss) {
     auto& source = canvas->addComponent<AudioSource>();
     Draggable& wheel = piece("Wheel", {-300, 100});
@@ -187,7 +187,8 @@ TEST_F(Puzzle, PiecesPopWhenTakenSnapWhenTheyFitAndSoundSoftlyWhenTheyMiss) {
     EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"piecePickup", "pieceSnap"})) << "it fits";
     EXPECT_EQ(bar->tasksDone(), 1);
     EXPECT_TRUE(roof.object().activeSelf());
-    for (const char* clip : {"piecePickup", "pieceBloop", "pieceSnap"}) EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+    for (const char* clip : {"piecePickup", "pieceBloop", "pieceSnap"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
 }
 
 TEST_F(Puzzle, WithoutASourceThePuzzlePlaysOnInSilence) {

@@ -250,7 +250,8 @@ TEST(PalletJack, ForksHumWhileMovingAndLoadsSoundAsTheyAreTakenAndSetDown) {
     truck.seconds(1.1);
     EXPECT_EQ(truckSource.takeOneShots(), std::vector<std::string>{"loadSettle"});
 
-    for (const char* clip : {"forkLift", "hookLatch", "loadSettle"}) EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+    for (const char* clip : {"forkLift", "hookLatch", "loadSettle"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
 
     JackSite quiet(3);
     quiet.pickOne();

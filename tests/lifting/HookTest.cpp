@@ -221,7 +221,8 @@ TEST(PickObjects, DestroyerInLevelThreeAndFinalInLevelOne) {
         EXPECT_EQ(s.t.scene().findPath("Pillar") == nullptr, c.gone) << c.name;
         EXPECT_EQ(bar.tasksDone(), c.tasks) << c.name;
         if (!c.gone) {
-            EXPECT_EQ(source.takeOneShots(), std::vector<std::string>(static_cast<size_t>(c.tasks), "loadSettle"))
+            EXPECT_EQ(source.takeOneShots(),
+                      std::vector<std::string>(static_cast<size_t>(c.tasks), "loadSettle"))
                 << c.name << ": the load settles where it counts";
         }
     }

@@ -135,7 +135,8 @@ TEST(PlacingObjects, EachLoadSoundsAsItIsTakenAndAsItLands) {
     EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"loadSettle", "hookLatch"}));
     s.seconds(0.5);
     EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"loadSettle"});
-    for (const char* clip : {"hookLatch", "loadSettle"}) EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+    for (const char* clip : {"hookLatch", "loadSettle"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
 
     PlacingSite quiet(1, 1, 2);
     quiet.placer->PlacingNow();

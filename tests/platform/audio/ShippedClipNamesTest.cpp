@@ -21,9 +21,15 @@ using nlohmann::json;
 // The fields of the shipped data that name a sound, as (component type, field). A new string field whose
 // name speaks of a clip or a sound must be added here (or to the fields that are not sounds) to be checked.
 const std::set<std::pair<std::string, std::string>> kSoundFields = {
-    {"AudioSource", "clip"},         {"Canvas", "pressSound"},          {"GameManager", "buttonClick"},
-    {"GameManager", "levelCompletSound"}, {"BonusLevels", "buttonClick"}, {"MainMenuUI", "BtnClickClip"},
-    {"LevelSelection", "BtnClickClip"}, {"MobileCran", "bodyClip"},     {"FracturedObject", "EventDetachSound"},
+    {"AudioSource", "clip"},
+    {"Canvas", "pressSound"},
+    {"GameManager", "buttonClick"},
+    {"GameManager", "levelCompletSound"},
+    {"BonusLevels", "buttonClick"},
+    {"MainMenuUI", "BtnClickClip"},
+    {"LevelSelection", "BtnClickClip"},
+    {"MobileCran", "bodyClip"},
+    {"FracturedObject", "EventDetachSound"},
 };
 // Fields that look like sounds by their names but are not.
 const std::set<std::pair<std::string, std::string>> kNotSounds = {{"Animation", "clip"}};
@@ -43,14 +49,17 @@ bool soundsLikeASound(const std::string& field) {
 void collect(const json& j, const std::string& pointer, const std::string& type, const std::string& file,
              std::vector<Use>& uses, std::vector<std::string>& unknown) {
     if (j.is_array()) {
-        for (size_t i = 0; i < j.size(); ++i) collect(j[i], pointer + "/" + std::to_string(i), type, file, uses, unknown);
+        for (size_t i = 0; i < j.size(); ++i)
+            collect(j[i], pointer + "/" + std::to_string(i), type, file, uses, unknown);
         return;
     }
     if (!j.is_object()) return;
     std::string here = type;
     const bool event = j.contains("component") && (j.contains("method") || j.contains("field"));
-    if (j.contains("type") && j["type"].is_string()) here = j["type"];
-    else if (j.contains("component") && j["component"].is_string() && !event) here = j["component"];
+    if (j.contains("type") && j["type"].is_string())
+        here = j["type"];
+    else if (j.contains("component") && j["component"].is_string() && !event)
+        here = j["component"];
     if (event && j["component"] == "AudioSource" && j.contains("arg") && j["arg"].is_string() &&
         (j.value("method", "") == "playOnce" || j.value("field", "") == "clip"))
         uses.push_back({file + "#" + pointer + "/arg", j["arg"]});
@@ -58,8 +67,10 @@ void collect(const json& j, const std::string& pointer, const std::string& type,
         const std::string at = pointer + "/" + key;
         if (value.is_string() && !event) {
             const std::pair<std::string, std::string> field{here, key};
-            if (kSoundFields.count(field)) uses.push_back({file + "#" + at, value.get<std::string>()});
-            else if (soundsLikeASound(key) && !kNotSounds.count(field)) unknown.push_back(file + "#" + at + " (" + here + ")");
+            if (kSoundFields.count(field))
+                uses.push_back({file + "#" + at, value.get<std::string>()});
+            else if (soundsLikeASound(key) && !kNotSounds.count(field))
+                unknown.push_back(file + "#" + at + " (" + here + ")");
         }
         collect(value, at, here, file, uses, unknown);
     }
