@@ -395,8 +395,9 @@ std::vector<float> bloop(int n) {
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kRate;
         phase += kTau * (520.0f - 560.0f * std::min(t, 0.4f)) / kRate;
-        out[static_cast<size_t>(i)] =
-            envelope(t, 0.02f, 0.45f) * (std::sin(phase) + 0.15f * std::sin(2.0f * phase));
+        // Dying away from its start, so that it sounds softer than the snap of a piece that fits.
+        out[static_cast<size_t>(i)] = envelope(t, 0.02f, 0.45f) * std::exp(-t * 10.0f) *
+                                      (std::sin(phase) + 0.15f * std::sin(2.0f * phase));
     }
     return out;
 }
