@@ -1,5 +1,6 @@
 #include "dressing/Draggable.h"
 
+#include "dressing/PuzzleSound.h"
 #include "flow/SceneRefs.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
@@ -13,7 +14,9 @@ namespace dig {
 
 namespace {
 constexpr float kHomeSeconds = 0.5f;
-}
+constexpr const char* kPieceTakenClip = "piecePickup";
+constexpr const char* kPieceMissedClip = "pieceBloop";
+} // namespace
 
 GameObject* Draggable::firstImage() {
     if (Sprite.empty()) {
@@ -41,6 +44,7 @@ void Draggable::setHitTest(GameObject& image, bool on) {
 
 void Draggable::dragStarted(const PointerEvent& e) {
     dragend = false;
+    playPuzzleSound(*this, kPieceTakenClip, silentReported_);
     GameObject* image = firstImage();
     if (!image) return;
     placeAt(*image, e.position);
@@ -58,6 +62,7 @@ void Draggable::dragEnded(const PointerEvent&) {
     event_true = false;
     dragend = true;
     if (rightplace) return;
+    startRoutine(soundMissed());
     GameObject* image = firstImage();
     if (!image) return;
     auto* rect = image->getComponent<RectTransform>();
@@ -67,6 +72,13 @@ void Draggable::dragEnded(const PointerEvent&) {
         if (GameObject* img = home.get())
             if (auto* i = img->getComponent<Image>()) i->raycastTarget = true;
     });
+}
+
+// The zone under the finger hears of the drop after the piece does; a zone that takes the piece hides it,
+// which ends this wait, so only a piece that goes home sounds.
+Routine Draggable::soundMissed() {
+    co_await nextFrame();
+    playPuzzleSound(*this, kPieceMissedClip, silentReported_);
 }
 
 void Draggable::returntoposition(GameObject* obj) {

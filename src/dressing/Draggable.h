@@ -11,7 +11,8 @@ namespace dig {
 
 /// A picture piece that follows the pointer while dragged. Its first image stops taking pointer hits for
 /// the drag, so the zone under the pointer gets the drop; released anywhere a zone did not take it, the
-/// piece slides home over 0.5 s and takes hits again when it arrives.
+/// piece slides home over 0.5 s and takes hits again when it arrives. Taking a piece up pops and letting it
+/// go where no zone takes it sounds a soft note, through the puzzle's audio source.
 class Draggable : public Component, public PointerReceiver {
 public:
     float speed = 0.0f;                  ///< carried for the scene; unused
@@ -41,6 +42,9 @@ private:
     [[nodiscard]] GameObject* firstImage();
     void placeAt(GameObject& image, glm::vec2 screen);
     void setHitTest(GameObject& image, bool on);
+    Routine soundMissed();
+
+    bool silentReported_ = false;
 };
 
 } // namespace dig

@@ -1,6 +1,7 @@
 #include "dressing/DropZone.h"
 
 #include "dressing/Draggable.h"
+#include "dressing/PuzzleSound.h"
 #include "flow/GameManager.h"
 #include "flow/ProgressBar.h"
 #include "flow/SceneRefs.h"
@@ -21,6 +22,7 @@ constexpr float kHandSweepSeconds = 1.0f;
 constexpr float kHandRight = 288.0f;
 constexpr float kHandStart = -827.8f;
 constexpr int kHandSweeps = 5;
+constexpr const char* kPieceFitsClip = "pieceSnap";
 } // namespace
 
 void DropZone::droppedOn(const PointerEvent& e) {
@@ -31,6 +33,7 @@ void DropZone::droppedOn(const PointerEvent& e) {
     GameObject* wanted = dragObj.get();
     if (!wanted) return reportUnset(*this, "dragObj");
     if (fieldname != wanted->name()) return;
+    playPuzzleSound(*this, kPieceFitsClip, silentReported_);
     if (GameObject* part = activeObject.get()) {
         part->setActive(true);
         runtime().tweens().shakeRotation(*part, kShakeSeconds, glm::vec3(kShakeDegrees), kShakeVibrato, true);

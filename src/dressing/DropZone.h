@@ -9,8 +9,8 @@
 namespace dig {
 
 /// A target of the picture puzzle. A piece named like `dragObj` dropped here shows the finished part with
-/// a short shake, hides the piece and the zone, and counts one task on the progress bar; any other piece
-/// is only noted in `fieldname` and slides home.
+/// a short shake and a snap through the puzzle's audio source, hides the piece and the zone, and counts one
+/// task on the progress bar; any other piece is only noted in `fieldname` and slides home.
 class DropZone : public Component, public PointerReceiver {
 public:
     std::string fieldname;                ///< name of the last piece dropped here
@@ -26,6 +26,9 @@ public:
     void AnimateHand();
     /// Tells the scene's level run controller that the level is complete.
     void Levelcomplete();
+
+private:
+    bool silentReported_ = false;
 };
 
 } // namespace dig

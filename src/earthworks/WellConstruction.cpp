@@ -1,10 +1,12 @@
 #include "earthworks/WellConstruction.h"
 
+#include <iterator>
 #include <string>
 
 #include "flow/GameManager.h"
 #include "flow/Preferences.h"
 #include "flow/SceneRefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/camera/WallClipGuard.h"
 #include "platform/core/Runtime.h"
@@ -28,6 +30,11 @@ struct EarlyEnd {
     int pieces;
 };
 constexpr EarlyEnd kEarlyEnds[] = {{6, 176}, {7, 159}};
+
+// Every piece that lands tocks on the builder's own source, stepping up a five-note scale so that the
+// growing well plays a little tune.
+constexpr const char* kWellLandClip = "pieceTock";
+constexpr float kWellLandPitches[] = {1.0f, 1.125f, 1.25f, 1.5f, 1.6875f};
 } // namespace
 
 void WellConstruction::triggerEntered(Collider& other) {
@@ -116,9 +123,23 @@ void WellConstruction::ConstructionMagic(int n) {
     Ref<WellConstruction> self(this);
     tweens.move(copy, currentPos, timeSpeed).onComplete([self] {
         if (!self) return;
+        self->pieceLanded();
         self->current += 1;
         self->ConstructionMagic(self->current);
     });
+}
+
+void WellConstruction::pieceLanded() {
+    auto* source = getComponent<AudioSource>();
+    if (!source) {
+        if (!silentReported)
+            runtime().log().write("WellConstruction: " + object().path() + " has no audio source");
+        silentReported = true;
+        return;
+    }
+    constexpr int steps = static_cast<int>(std::size(kWellLandPitches));
+    source->pitch = kWellLandPitches[current % steps];
+    source->playOnce(kWellLandClip);
 }
 
 void WellConstruction::finish() {

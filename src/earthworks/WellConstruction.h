@@ -10,7 +10,8 @@ namespace dig {
 /// Builds a well piece by piece. When the well structure (tagged "Well", one child per piece) enters the
 /// builder's trigger, the builder sends copies of `placingPiece` flying from itself to each child's place, one
 /// at a time, shrinking a little with every piece; the finished well completes the level. Levels 6 and 7 stop
-/// early, after 176 and 159 pieces; levels 5 and 6 turn the camera to a level view while it builds.
+/// early, after 176 and 159 pieces; levels 5 and 6 turn the camera to a level view while it builds. Each piece
+/// sounds on the builder's own audio source as it lands.
 class WellConstruction : public Component {
 public:
     Ref<GameObject> placingPiece;       ///< template copied for every piece; hidden when the building ends
@@ -25,6 +26,7 @@ private:
     void start(GameObject& well);
     void turnCamera();
     void ConstructionMagic(int n);
+    void pieceLanded();
     void finish();
     Routine WaitForComplete();
 
@@ -36,6 +38,7 @@ private:
     glm::vec3 orgScale{1.0f};
     glm::quat currentRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool building = false; // a chain of pieces is running
+    bool silentReported = false;
 };
 
 } // namespace dig

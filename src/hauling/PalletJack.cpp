@@ -5,6 +5,7 @@
 #include "flow/Preferences.h"
 #include "flow/SceneRefs.h"
 #include "hauling/HandOver.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/ChaseCamera.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
@@ -29,6 +30,10 @@ constexpr float kPickSeconds = 1.0f;
 constexpr float kTruckTurnSeconds = 2.0f;
 constexpr float kTruckMoveSeconds = 1.0f;
 constexpr double kHandOverSeconds = 2.0;
+// The jack's own source loops its fork pump while the forks move; a load taken on the forks clunks, one set
+// down (at the drop zone or on the truck) settles.
+constexpr const char* kJackPickClip = "hookLatch";
+constexpr const char* kJackSetDownClip = "loadSettle";
 
 int level() {
     return Preferences::Instance()->Level();
@@ -51,7 +56,25 @@ void PalletJack::started() {
 }
 
 void PalletJack::physicsStep() {
+    GameObject* forks = lifter.get();
+    const glm::vec3 before = forks ? forks->transform().localPosition() : glm::vec3(0.0f);
     moveForks();
+    forks = lifter.get();
+    const bool moving = forks && forks->transform().localPosition() != before;
+    if (moving != forksSounding_) {
+        forksSounding_ = moving;
+        if (AudioSource* source = sound()) moving ? source->play() : source->stop();
+    }
+}
+
+AudioSource* PalletJack::sound() {
+    if (auto* source = object().getComponent<AudioSource>()) return source;
+    report_.say(*this, "PalletJack: " + object().path() + " has no audio source");
+    return nullptr;
+}
+
+void PalletJack::playOnce(const char* clip) {
+    if (AudioSource* source = sound()) source->playOnce(clip);
 }
 
 // The limit is tested before the move, so the forks may pass it by one step; the flags stay set, and the
@@ -84,6 +107,7 @@ void PalletJack::release(GameObject& load) {
     load.setTag(kReleasedTag);
     myObject = nullptr;
     placed = true;
+    playOnce(kJackSetDownClip);
     switchObject(*this, btnUnload, false, "btnUnload");
     picked = false;
 }
@@ -133,6 +157,7 @@ void PalletJack::pick(GameObject& load) {
         PalletJack* me = self.get();
         GameObject* l = carried.get();
         if (!me || !l) return;
+        me->playOnce(kJackPickClip);
         handover::setDriving(*me, &me->object(), true, "pallet jack");
         if (GameObject* forks = me->lifter.get())
             l->transform().setParent(&forks->transform(), true);
@@ -158,6 +183,7 @@ void PalletJack::loadOntoTruck(GameObject& load, GameObject& truck) {
     Ref<PalletJack> self(this);
     tweens.move(load, pose->transform().position(), kTruckMoveSeconds).onComplete([self] {
         PalletJack* me = self.get();
+        if (me) me->playOnce(kJackSetDownClip);
         const int n = level();
         if (me && n != kNoHandOverLevelA && n != kNoHandOverLevelB) me->startRoutine(me->SwitchToLoader());
     });

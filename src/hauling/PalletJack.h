@@ -1,13 +1,18 @@
 #pragma once
+#include "earthworks/ReportOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace dig {
 
+class AudioSource;
+
 /// The pallet jack's load handling. Driving into a load ("PickAble") slides it onto the forks, which then
 /// rise. Driving into the dump truck (tag and name "Loader") puts the load on the truck, which then takes
 /// over driving (not in levels 3 and 9). Inside the drop zone "Final" the unload button shows; `Unload`
-/// lowers the forks and the load is left there at the bottom. In level 7 the jack stands parked.
+/// lowers the forks and the load is left there at the bottom. In level 7 the jack stands parked. The audio
+/// source on the jack's own object plays the fork pump while the forks move, and a sound for each load taken
+/// and set down.
 class PalletJack : public Component {
 public:
     Ref<GameObject> lifter;            ///< the forks, moved along their own up axis
@@ -49,6 +54,11 @@ private:
     void inDropZone(const GameObject& other);
     void pick(GameObject& load);
     void loadOntoTruck(GameObject& load, GameObject& truck);
+    [[nodiscard]] AudioSource* sound();
+    void playOnce(const char* clip);
+
+    bool forksSounding_ = false;
+    ReportOnce report_;
 };
 
 } // namespace dig

@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/MissionAI.h"
 #include "flow/Preferences.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -39,6 +40,11 @@ constexpr float kJawOpen = 50.0f;  // left at +50, right at -50
 constexpr float kFrontRestSeconds = 2.0f;
 constexpr glm::vec3 kCutterRest{-90.0f, 0.0f, 90.0f};
 constexpr double kCompletionDelaySeconds = 0.1;
+
+// What the tool's own source plays: a log gripped, a log set into its slot, a "destroy1" object cleared.
+constexpr const char* kGripClip = "hookLatch";
+constexpr const char* kLogSetClip = "loadSettle";
+constexpr const char* kClearedClip = "leafPop";
 } // namespace
 
 void Hook::started() {
@@ -53,6 +59,7 @@ void Hook::triggerEntered(Collider& other) {
     if (o.compareTag(kShrinkTag)) {
         if (GameObject* effect = report_.get(*this, PARTICLE, "PARTICLE")) effect->setActive(true);
         runtime().tweens().scale(o, 0.0f, kShrinkSeconds);
+        playOnce(kClearedClip);
         ++count;
         runtime().log().write(std::to_string(count));
         if (count >= kTouchesToFinish) requestCompletion();
@@ -79,6 +86,7 @@ void Hook::takeLog(GameObject& log) {
     tweens.moveLocal(log, kHeldAt, 0.0f);
     tweens.rotateLocal(log, kHeldTurn, kHeldTurnSeconds);
     turnJaws(-kJawClosed, kJawClosed);
+    playOnce(kGripClip);
     if (GameObject* marker = report_.get(*this, dropPos, "dropPos")) marker->setActive(true);
 }
 
@@ -96,9 +104,17 @@ bool Hook::setLogDown(GameObject& zone) {
     tweens.rotateLocal(*log, glm::vec3(0.0f), kSetDownSeconds);
     isPick = false;
     turnJaws(kJawOpen, -kJawOpen);
+    playOnce(kLogSetClip);
     ++count;
     if (count >= kLogsToFinish) requestCompletion();
     return true;
+}
+
+void Hook::playOnce(const char* clip) {
+    if (auto* source = getComponent<AudioSource>())
+        source->playOnce(clip);
+    else
+        report_.say(*this, "Hook: " + object().path() + " has no audio source");
 }
 
 void Hook::turnJaws(float left, float right) {

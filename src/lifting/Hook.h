@@ -13,7 +13,8 @@ class ExcavatorControl;
 /// The grapple's gripping tool: takes a log (tag "wood") it touches, carries it and sets it into the next
 /// slot of a drop zone (tag "position1"), closing and opening the excavator's jaws; also shrinks away the
 /// "destroy1" objects it touches. One counter serves both jobs: three logs or 35 touches complete the level,
-/// once. `LoadFront` swings the machine's front parts to rest and lets its body go.
+/// once. `LoadFront` swings the machine's front parts to rest and lets its body go. Gripping, setting down
+/// and clearing each sound on the audio source of the tool's own object.
 class Hook : public Component {
 public:
     bool isPick = false;                                        ///< a log is held
@@ -47,6 +48,7 @@ private:
     /// False when the drop zone has no slot for the log: the rest of the contact is skipped.
     bool setLogDown(GameObject& zone);
     void turnJaws(float left, float right);
+    void playOnce(const char* clip);
     void requestCompletion();
     Routine lvlComplete();
 

@@ -2,6 +2,7 @@
 
 #include "flow/Preferences.h"
 #include "flow/ProgressBar.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kDestroyerLevel = 3;
 constexpr int kFinalLevel = 1;
 constexpr int kTaskDone = 100;
+constexpr const char* kCraneLoadSetClip = "loadSettle";
 } // namespace
 
 void PickObjects::collisionEntered(const Collision& contact) {
@@ -22,6 +24,10 @@ void PickObjects::collisionEntered(const Collision& contact) {
 
 void PickObjects::triggerEntered(Collider& other) {
     if (other.object().name() != "Final" || Preferences::Instance()->Level() != kFinalLevel) return;
+    if (auto* source = object().getComponent<AudioSource>())
+        source->playOnce(kCraneLoadSetClip);
+    else
+        report_.say(*this, "PickObjects: " + object().path() + " has no audio source");
     if (ProgressBar* bar = runtime().findObjectOfType<ProgressBar>())
         bar->Progress(kTaskDone);
     else

@@ -6,6 +6,7 @@
 #include "flow/SceneRefs.h"
 #include "lifting/CraneCommand.h"
 #include "lifting/Hook.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/tween/TweenEngine.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr double kNextSetSeconds = 2.5;
 constexpr int kCraneMoveLevel = 12;
 constexpr int kCraneMoveSet = 3; // the crane takes its new pose before this set is shown
+// Each load clunks as the hook takes it and settles as it lands in its place.
+constexpr const char* kPlacingTakeClip = "hookLatch";
+constexpr const char* kPlacingLandClip = "loadSettle";
 
 bool setsFollowOneAnother(int level) {
     return level == 10 || level == 12 || level == 13;
@@ -28,6 +32,7 @@ void PlacingObjects::PlacingNow() {
     GameObject* target = elementOf(*this, placingObjectsPositions, count, "placingObjectsPositions");
     if (!load || !target) return;
     load->transform().setParent(nullptr, true);
+    playOnce(kPlacingTakeClip);
     TweenEngine& tweens = runtime().tweens();
     tweens.rotate(*load, target->transform().eulerAngles(), animationSpeed);
     Ref<PlacingObjects> self(this);
@@ -36,7 +41,15 @@ void PlacingObjects::PlacingNow() {
     });
 }
 
+void PlacingObjects::playOnce(const char* clip) {
+    if (auto* source = object().getComponent<AudioSource>())
+        source->playOnce(clip);
+    else
+        report_.say(*this, "PlacingObjects: " + object().path() + " has no audio source");
+}
+
 void PlacingObjects::landed() {
+    playOnce(kPlacingLandClip);
     ++count;
     const int loads = static_cast<int>(placingObjects.size());
     if (count < loads) {

@@ -9,7 +9,8 @@ namespace dig {
 
 /// Sets a set of loads down one after another: each flies from where it is to its own target pose in
 /// `animationSpeed` seconds. In levels 10, 12 and 13 finishing a set brings up the next set after a pause,
-/// and in level 12 the crane moves to a new pose on the hand-over that makes `placing` 3.
+/// and in level 12 the crane moves to a new pose on the hand-over that makes `placing` 3. The audio source
+/// on its own object plays each load being taken and landing.
 class PlacingObjects : public Component {
 public:
     std::vector<Ref<GameObject>> placingParents;          ///< the sets; one is shown at a time
@@ -28,6 +29,7 @@ public:
 
 private:
     void landed();
+    void playOnce(const char* clip);
     void setFinished();
     Routine WaitForAnother();
 

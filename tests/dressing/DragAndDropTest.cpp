@@ -5,6 +5,8 @@
 #include "dressing/Draggable.h"
 #include "dressing/DropZone.h"
 #include "flow/ProgressBar.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -162,6 +164,45 @@ TEST_F(Puzzle, TheHintHandSweepsFiveTimesThenHides) {
     EXPECT_EQ(slot.handAnimCount, 5);
     EXPECT_FALSE(hand.activeSelf());
     EXPECT_NEAR(furthest, 288.0f, 1e-3f);
+}
+
+// The puzzle sounds through the source above its pieces and zones: a piece taken up pops, one that fits
+// snaps, one let go where no zone takes it (on a wrong zone or on nothing) sounds a soft note, once. Without
+// a source the puzzle plays on in silence and says so once per piece or zone.
+TEST_F(Puzzle, PiecesPopWhenTakenSnapWhenTheyFitAndSoundSoftlyWhenTheyMiss) {
+    auto& source = canvas->addComponent<AudioSource>();
+    Draggable& wheel = piece("Wheel", {-300, 100});
+    Draggable& roof = piece("Roof", {-300, -100});
+    zone("WheelSlot", {300, 0}, wheel);
+    t.frames(1);
+    drag({-300, -100}, {300, 0});
+    t.frames(2);
+    EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"piecePickup", "pieceBloop"})) << "wrong zone";
+    t.seconds(0.6);
+    drag({-300, -100}, {0, 250});
+    t.frames(2);
+    EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"piecePickup", "pieceBloop"})) << "on nothing";
+    drag({-300, 100}, {300, 0});
+    t.frames(2);
+    EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"piecePickup", "pieceSnap"})) << "it fits";
+    EXPECT_EQ(bar->tasksDone(), 1);
+    EXPECT_TRUE(roof.object().activeSelf());
+    for (const char* clip : {"piecePickup", "pieceBloop", "pieceSnap"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+}
+
+TEST_F(Puzzle, WithoutASourceThePuzzlePlaysOnInSilence) {
+    Draggable& wheel = piece("Wheel", {-300, 0});
+    zone("WheelSlot", {300, 0}, wheel);
+    t.frames(1);
+    drag({-300, 0}, {0, 250});
+    t.seconds(0.6);
+    drag({-300, 0}, {0, 250});
+    t.seconds(0.6);
+    drag({-300, 0}, {300, 0});
+    EXPECT_EQ(bar->tasksDone(), 1);
+    EXPECT_EQ(t.log().count("Puzzle: no audio source at or above Canvas/Wheel"), 1);
+    EXPECT_EQ(t.log().count("Puzzle: no audio source at or above Canvas/WheelSlot"), 1);
 }
 
 } // namespace

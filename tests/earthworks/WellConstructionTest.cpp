@@ -5,6 +5,8 @@
 
 #include "earthworks/EarthworksSite.h"
 #include "earthworks/WellConstruction.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/camera/WallClipGuard.h"
 #include "platform/render/MeshRenderer.h"
@@ -139,6 +141,31 @@ TEST(WellConstruction, WaitsForPermissionAndCompletesAtOnceForAnEmptyStructure) 
         s.steps(6);
         EXPECT_TRUE(s.completed());
     }
+}
+
+// Each piece tocks on the builder's source as it lands, not as it sets off, each a step further up a
+// five-note scale; without a source the well builds in silence and says so once.
+TEST(WellConstruction, EachLandingPieceTocksOneStepUpTheScale) {
+    WellSite s(2, 7, 0.1f);
+    auto& source = s.builder->addComponent<AudioSource>();
+    const double start = s.arrive();
+    EXPECT_EQ(source.playCount(), 0) << "the first piece is still flying";
+    std::vector<float> pitches;
+    while (s.builderShape->enabled() && s.now() < start + 5.0) {
+        s.steps(1);
+        for (const std::string& clip : source.takeOneShots()) {
+            EXPECT_EQ(clip, "pieceTock");
+            pitches.push_back(source.pitch);
+        }
+    }
+    EXPECT_EQ(pitches, (std::vector<float>{1.0f, 1.125f, 1.25f, 1.5f, 1.6875f, 1.0f, 1.125f}));
+    EXPECT_EQ(ClipSynth::soundFor("pieceTock").value_or(""), "tock");
+
+    WellSite quiet(2, 4, 0.1f);
+    quiet.arrive();
+    quiet.seconds(1.0);
+    EXPECT_TRUE(quiet.completed());
+    EXPECT_EQ(quiet.t.log().count("WellConstruction: WellBuilder has no audio source"), 1);
 }
 
 } // namespace

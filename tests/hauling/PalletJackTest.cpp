@@ -4,6 +4,8 @@
 
 #include "hauling/HaulingSite.h"
 #include "hauling/PalletJack.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/camera/ChaseCamera.h"
 
 namespace dig {
@@ -207,6 +209,55 @@ TEST(PalletJack, InLevelSevenItStandsParkedAndCannotBeDriven) {
     EXPECT_NEAR(s.jack->transform().eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_FALSE(test::HaulingSite::driving(*s.jack));
     EXPECT_TRUE(s.jack->isStatic());
+}
+
+// The jack's own source hums while the forks move and stops when they stand; the load clunks as it comes onto
+// the forks and settles when it is set down, in the drop zone or on the truck. Without a source the jack
+// works on in silence and says so once.
+TEST(PalletJack, ForksHumWhileMovingAndLoadsSoundAsTheyAreTakenAndSetDown) {
+    JackSite s(3);
+    auto& source = s.jack->addComponent<AudioSource>();
+    source.clip = "forkLift";
+    source.loop = true;
+    GameObject& crate = s.load("Crate", {0, 0, 5});
+    s.touch(crate, 0.5f);
+    EXPECT_EQ(source.playCount(), 0) << "nothing while the load slides on";
+    s.seconds(1.1);
+    EXPECT_EQ(source.lastPlayed(), "forkLift") << "the forks rise at once";
+    EXPECT_TRUE(source.isPlaying());
+    const std::vector<std::string> taken = source.takeOneShots();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], "hookLatch");
+    s.seconds(1.4);
+    EXPECT_FALSE(source.isPlaying()) << "the forks stand at the top";
+
+    GameObject& zone = s.box("Final", {0, 0, -20}, {4, 4, 4}, true);
+    s.jack->transform().setPosition(zone.transform().position());
+    s.steps(2);
+    s.pj->Unload();
+    s.steps(2);
+    EXPECT_TRUE(source.isPlaying());
+    s.seconds(1.5);
+    EXPECT_EQ(crate.transform().parent(), nullptr);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"loadSettle"});
+
+    JackSite truck(3);
+    auto& truckSource = truck.jack->addComponent<AudioSource>();
+    truck.pickOne();
+    (void)truckSource.takeOneShots();
+    truck.touch(*truck.truck, 2.0f);
+    truck.seconds(1.1);
+    EXPECT_EQ(truckSource.takeOneShots(), std::vector<std::string>{"loadSettle"});
+
+    for (const char* clip : {"forkLift", "hookLatch", "loadSettle"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+
+    JackSite quiet(3);
+    quiet.pickOne();
+    quiet.pj->Unload();
+    quiet.seconds(1.5);
+    EXPECT_EQ(quiet.t.log().count("PalletJack: PalletJack has no audio source"), 1);
 }
 
 } // namespace

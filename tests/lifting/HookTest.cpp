@@ -8,6 +8,7 @@
 #include "lifting/Hook.h"
 #include "lifting/LiftingSite.h"
 #include "lifting/PickObjects.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace dig {
@@ -215,10 +216,45 @@ TEST(PickObjects, DestroyerInLevelThreeAndFinalInLevelOne) {
         load.addComponent<SphereCollider>();
         load.addComponent<RigidBody>();
         load.addComponent<PickObjects>();
+        auto& source = load.addComponent<AudioSource>();
         s.seconds(1.5);
         EXPECT_EQ(s.t.scene().findPath("Pillar") == nullptr, c.gone) << c.name;
         EXPECT_EQ(bar.tasksDone(), c.tasks) << c.name;
+        if (!c.gone) {
+            EXPECT_EQ(source.takeOneShots(),
+                      std::vector<std::string>(static_cast<size_t>(c.tasks), "loadSettle"))
+                << c.name << ": the load settles where it counts";
+        }
     }
+}
+
+// The tool's own source: a log gripped clunks, set into its slot it settles, a cleared object pops. Without a
+// source the grapple works on in silence and says so once.
+TEST(Hook, GripSetDownAndClearEachSoundOnTheToolsSource) {
+    GrappleSite s(7);
+    auto& source = s.hook->object().addComponent<AudioSource>();
+    GameObject& log = s.log(0);
+    GameObject& branch = s.tagged(s.box("Branch", {0, 0, -20}, {1, 1, 1}), "destroy1");
+    s.steps(1);
+    s.touch(log, 5);
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"hookLatch"}) << "once, though the log stays";
+    s.touch(*s.zone, 3);
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"loadSettle"});
+    s.away();
+    s.touch(branch);
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"leafPop"});
+
+    GrappleSite quiet(7);
+    GameObject& first = quiet.log(0);
+    GameObject& second = quiet.log(1);
+    quiet.steps(1);
+    quiet.touch(first, 3);
+    quiet.touch(*quiet.zone, 2);
+    quiet.away();
+    quiet.touch(second, 3);
+    EXPECT_EQ(quiet.hook->count, 1);
+    EXPECT_TRUE(quiet.hook->isPick);
+    EXPECT_EQ(quiet.t.log().count("Hook: Tool has no audio source"), 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "lifting/Hook.h"
 #include "lifting/LiftingSite.h"
 #include "lifting/PlacingObjects.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 
 namespace dig {
 namespace {
@@ -120,6 +122,27 @@ TEST(PlacingObjects, LevelTwelveMovesTheCraneBeforeSetThree) {
         }
         EXPECT_TRUE(s.sets[static_cast<size_t>(c.startSet + 1)]->activeSelf()) << c.name;
     }
+}
+
+// Each load clunks as it is taken and settles as it lands, on the placer's own source; without one the loads
+// fly on in silence with one log line.
+TEST(PlacingObjects, EachLoadSoundsAsItIsTakenAndAsItLands) {
+    PlacingSite s(1, 1, 2);
+    auto& source = s.placer->object().addComponent<AudioSource>();
+    s.placer->PlacingNow();
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"hookLatch"});
+    s.seconds(0.52);
+    EXPECT_EQ(source.takeOneShots(), (std::vector<std::string>{"loadSettle", "hookLatch"}));
+    s.seconds(0.5);
+    EXPECT_EQ(source.takeOneShots(), std::vector<std::string>{"loadSettle"});
+    for (const char* clip : {"hookLatch", "loadSettle"})
+        EXPECT_TRUE(ClipSynth::soundFor(clip)) << clip;
+
+    PlacingSite quiet(1, 1, 2);
+    quiet.placer->PlacingNow();
+    quiet.seconds(1.1);
+    EXPECT_EQ(quiet.placer->count, 2);
+    EXPECT_EQ(quiet.t.log().count("PlacingObjects: Placer has no audio source"), 1);
 }
 
 } // namespace

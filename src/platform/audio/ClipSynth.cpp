@@ -22,7 +22,7 @@ struct Sound {
 };
 // Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
 // The first sound with a matching keyword wins, so "CraneMotor" whirrs rather than rumbles.
-constexpr std::array<Sound, 16> sounds = {{
+constexpr std::array<Sound, 21> sounds = {{
     {"whirr", 1.0f, true, {"whirr", "crane", "winch", "slew", "hoist"}},
     {"beep", 1.0f, true, {"beep", "reverse", "backup", nullptr, nullptr}},
     {"scrape", 0.5f, false, {"scrape", "scoop", "grind", nullptr, nullptr}},
@@ -39,6 +39,11 @@ constexpr std::array<Sound, 16> sounds = {{
     {"slide", 1.0f, false, {"slide", "tumble", nullptr, nullptr, nullptr}},
     {"thump", 0.5f, false, {"thump", "settle", nullptr, nullptr, nullptr}},
     {"pop", 0.25f, false, {"pop", "collect", "pickup", nullptr, nullptr}},
+    {"hydraulic", 1.0f, true, {"hydraul", "fork", "lift", nullptr, nullptr}},
+    {"clunk", 0.35f, false, {"clunk", "clank", "latch", "hitch", nullptr}},
+    {"tock", 0.2f, false, {"tock", "block", nullptr, nullptr, nullptr}},
+    {"snap", 0.6f, false, {"snap", "chime", nullptr, nullptr, nullptr}},
+    {"bloop", 0.45f, false, {"bloop", "boing", "plonk", nullptr, nullptr}},
 }};
 
 // A small deterministic noise source.
@@ -311,6 +316,92 @@ std::vector<float> pop(int n) {
     return out;
 }
 
+// A small hydraulic pump lifting forks: a low hum with soft pump strokes, whole cycles in a second so that
+// it loops cleanly.
+std::vector<float> hydraulic(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(19);
+    LowPass oil(400.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float hum = 0.6f * std::sin(kTau * 110.0f * t) + 0.3f * std::sin(kTau * 220.0f * t) +
+                          0.1f * std::sin(kTau * 330.0f * t);
+        const float strokes = 0.7f + 0.3f * std::pow(0.5f + 0.5f * std::sin(kTau * 8.0f * t), 4.0f);
+        out[static_cast<size_t>(i)] = hum * strokes + 0.3f * oil(noise.next());
+    }
+    return out;
+}
+
+// A load taken by a hook or forks: two quick soft knocks of steel on steel with a short, dull ring.
+std::vector<float> clunk(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(20);
+    LowPass dull(1200.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float v = 0.0f;
+        for (const auto& [at, level] : {std::pair{0.0f, 1.0f}, std::pair{0.07f, 0.7f}}) {
+            const float ht = t - at;
+            if (ht < 0.0f) continue;
+            const float thud = std::sin(kTau * 160.0f * ht) * std::exp(-ht * 30.0f);
+            const float ring = (0.35f * std::sin(kTau * 690.0f * ht) + 0.2f * std::sin(kTau * 1130.0f * ht)) *
+                               std::exp(-ht * 18.0f);
+            v += level * (thud + ring);
+        }
+        const float tick = dull(noise.next()) * std::exp(-t * 80.0f);
+        out[static_cast<size_t>(i)] = std::min(1.0f, t / 0.003f) * (v + 0.5f * tick);
+    }
+    return out;
+}
+
+// A block set in its place: a round wooden tock with a clear pitch, so that a row of them can make a tune.
+std::vector<float> tock(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(21);
+    LowPass soft(2500.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float body = std::sin(kTau * 620.0f * t) * std::exp(-t * 32.0f) +
+                           0.3f * std::sin(kTau * 1670.0f * t) * std::exp(-t * 70.0f);
+        const float tap = soft(noise.next()) * std::exp(-t * 200.0f);
+        out[static_cast<size_t>(i)] = std::min(1.0f, t / 0.002f) * (body + 0.4f * tap);
+    }
+    return out;
+}
+
+// A piece that fits: a small click, then two bright bell notes stepping up.
+std::vector<float> snap(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    Noise noise(22);
+    LowPass soft(3000.0f);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float v = 0.4f * soft(noise.next()) * std::exp(-t * 250.0f);
+        for (const auto& [at, pitch] : {std::pair{0.03f, 784.0f}, std::pair{0.16f, 1175.0f}}) {
+            const float nt = t - at;
+            if (nt < 0.0f) continue;
+            v += 0.5f * std::min(1.0f, nt / 0.005f) * std::exp(-nt * 7.0f) *
+                 (std::sin(kTau * pitch * nt) + 0.25f * std::sin(kTau * 2.0f * pitch * nt));
+        }
+        out[static_cast<size_t>(i)] = v;
+    }
+    return out;
+}
+
+// A piece let go in the wrong place: a soft round note gliding down, friendly rather than a buzz.
+std::vector<float> bloop(int n) {
+    std::vector<float> out(static_cast<size_t>(n));
+    float phase = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTau * (520.0f - 560.0f * std::min(t, 0.4f)) / kRate;
+        // Dying away from its start, so that it sounds softer than the snap of a piece that fits.
+        out[static_cast<size_t>(i)] = envelope(t, 0.02f, 0.45f) * std::exp(-t * 10.0f) *
+                                      (std::sin(phase) + 0.15f * std::sin(2.0f * phase));
+    }
+    return out;
+}
+
 std::vector<float> render(std::string_view sound, int n) {
     if (sound == "whirr") return whirr(n);
     if (sound == "beep") return beep(n);
@@ -327,6 +418,11 @@ std::vector<float> render(std::string_view sound, int n) {
     if (sound == "slide") return slide(n);
     if (sound == "thump") return thump(n);
     if (sound == "pop") return pop(n);
+    if (sound == "hydraulic") return hydraulic(n);
+    if (sound == "clunk") return clunk(n);
+    if (sound == "tock") return tock(n);
+    if (sound == "snap") return snap(n);
+    if (sound == "bloop") return bloop(n);
     return rain(n);
 }
 

@@ -23,7 +23,9 @@ struct SynthClip {
 /// happy fanfare), "rain" (loops), "knock" (a brick landing), "whirr" (a crane motor, loops), "beep" (the
 /// reversing beeper, loops), "scrape" (a bucket through gravel), "slosh" (a bucket dipping into water),
 /// "oops" (a kind sound for a mistake), "slide" (a stone sliding off a bucket), "thump" (a heavy stone
-/// settling) and "pop" (something picked up). Clip names of the scene data are matched by
+/// settling), "pop" (something picked up), "hydraulic" (forks lifting, loops), "clunk" (a load taken by a
+/// hook or forks), "tock" (a block set in place, with a clear pitch), "snap" (a puzzle piece that fits) and
+/// "bloop" (a piece let go in the wrong place). Clip names of the scene data are matched by
 /// what they contain, so "buttonClick" plays the click and "truckEngine" the rumble. The same name always
 /// gives the same samples.
 class ClipSynth {

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ClipSynthTest,
                                            SoundCase{"whirr", 1.0f, true}, SoundCase{"beep", 1.0f, true},
                                            SoundCase{"scrape", 0.5f, false}, SoundCase{"slosh", 0.6f, false},
                                            SoundCase{"oops", 0.9f, false}, SoundCase{"slide", 1.0f, false},
-                                           SoundCase{"thump", 0.5f, false}, SoundCase{"pop", 0.25f, false}),
+                                           SoundCase{"thump", 0.5f, false}, SoundCase{"pop", 0.25f, false},
+                                           SoundCase{"hydraulic", 1.0f, true},
+                                           SoundCase{"clunk", 0.35f, false}, SoundCase{"tock", 0.2f, false},
+                                           SoundCase{"snap", 0.6f, false}, SoundCase{"bloop", 0.45f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The engine rumble repeats whole cycles, so the loop point is smooth.
@@ -71,13 +74,16 @@ TEST(ClipSynth, SceneClipNamesFindTheirSound) {
         const char* clip;
         const char* sound;
     } cases[] = {
-        {"BtnClickClip", "click"},   {"buttonClick", "click"},       {"DiggerEngine", "engine"},
-        {"sandPour", "sand"},        {"waterSplash", "water"},       {"levelCompletSound", "cheer"},
-        {"wallCrash", "crash"},      {"Rain", "rain"},               {"brickKnock", "knock"},
-        {"CraneMotor", "whirr"},     {"truckEngine", "engine"},      {"reverseBeep", "beep"},
-        {"bucketScrape", "scrape"},  {"waterSlosh", "slosh"},        {"gameOverOops", "oops"},
-        {"stoneScoop", "scrape"},    {"stoneSlide", "slide"},        {"stoneThump", "thump"},
-        {"giftPop", "pop"},          {"rise", "sand"},
+        {"BtnClickClip", "click"},  {"buttonClick", "click"},  {"DiggerEngine", "engine"},
+        {"sandPour", "sand"},       {"waterSplash", "water"},  {"levelCompletSound", "cheer"},
+        {"wallCrash", "crash"},     {"Rain", "rain"},          {"brickKnock", "knock"},
+        {"CraneMotor", "whirr"},    {"truckEngine", "engine"}, {"reverseBeep", "beep"},
+        {"bucketScrape", "scrape"}, {"waterSlosh", "slosh"},   {"gameOverOops", "oops"},
+        {"stoneScoop", "scrape"},   {"stoneSlide", "slide"},   {"stoneThump", "thump"},
+        {"giftPop", "pop"},         {"rise", "sand"},          {"forkLift", "hydraulic"},
+        {"hookLatch", "clunk"},     {"loadSettle", "thump"},   {"pieceTock", "tock"},
+        {"pieceSnap", "snap"},      {"pieceBloop", "bloop"},   {"piecePickup", "pop"},
+        {"leafPop", "pop"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ClipSynth::soundFor(c.clip).has_value()) << c.clip;
