@@ -7,16 +7,10 @@
 namespace dig::test {
 namespace {
 
-RuntimeConfig withShippedAssets() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 class ShippedPrefab : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedPrefab, StandsWholeWithEveryChunkHeldByASupport) {
-    TestRuntime t(withShippedAssets());
+    TestRuntime t(TestRuntime::shippedAssets());
     t.loadJson(std::string(R"({"name": "Yard", "objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
         {"prefab": "prefabs/demolition/)") +

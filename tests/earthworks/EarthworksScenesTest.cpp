@@ -25,9 +25,7 @@ struct SceneRun {
     std::string state;
 
     SceneRun(const std::string& scene, double seconds) {
-        RuntimeConfig c = test::TestRuntime::defaults();
-        c.assetsDir = DIGSITE_SOURCE_ASSETS;
-        rt = std::make_unique<Runtime>(c);
+        rt = std::make_unique<Runtime>(test::TestRuntime::shippedAssets());
         rt->service<InputScript>().load(std::string(DIGSITE_SOURCE_ASSETS) + "/scenes/test/" + scene + ".input.json");
         rt->scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
         const int index = rt->scenes().indexOf(scene);

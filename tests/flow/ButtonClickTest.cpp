@@ -19,12 +19,6 @@ namespace {
 
 using test::TestRuntime;
 
-RuntimeConfig shippedAssets() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 std::vector<AudioSource*> sourcesOf(const Scene& scene) {
     std::vector<AudioSource*> out;
     for (GameObject* root : scene.rootObjects())
@@ -53,7 +47,7 @@ struct ClickCounter {
 
 // The shipped scene `name` entered with every level open and the tutorial done (level 1 stored).
 struct ShippedScene {
-    TestRuntime t{shippedAssets()};
+    TestRuntime t{TestRuntime::shippedAssets()};
     explicit ShippedScene(const char* name) {
         SceneManager& scenes = t.runtime().scenes();
         scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);

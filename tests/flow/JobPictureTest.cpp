@@ -23,15 +23,9 @@ namespace {
 
 using test::TestRuntime;
 
-RuntimeConfig shippedAssets() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 // The shipped scene `name` entered with `level` stored and the tutorial done.
 struct Shipped {
-    TestRuntime t{shippedAssets()};
+    TestRuntime t{TestRuntime::shippedAssets()};
     Shipped(const char* name, int level) {
         SceneManager& scenes = t.runtime().scenes();
         scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
@@ -77,7 +71,7 @@ const std::vector<std::vector<std::string>> kJobs = {
 };
 
 TEST(JobPicture, TheShippedRowHasAPaintedPictureOfEveryMachineOfEveryLevelInOrder) {
-    TestRuntime t(shippedAssets());
+    TestRuntime t(TestRuntime::shippedAssets());
     GameObject& row = instantiatePrefab(t.runtime(), "prefabs/flow/job_picture.json", glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     const auto* job = row.getComponent<JobPicture>();
     ASSERT_NE(job, nullptr);
@@ -215,7 +209,7 @@ TEST(LoadingScreen, ShowsTheNextJobAndItsFirstMachineDrivingAcross) {
 }
 
 TEST(LoadingScreen, BeforeTheFirstGameShowsThePracticeYardsMachineNotTheStoredLevels) {
-    TestRuntime t(shippedAssets());
+    TestRuntime t(TestRuntime::shippedAssets());
     SceneManager& scenes = t.runtime().scenes();
     scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     test::storeProgress(6, 6, false);

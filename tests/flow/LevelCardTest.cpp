@@ -19,11 +19,7 @@ bool grey(const Image& image) {
 
 // The shipped level selection, opened with some levels done.
 struct ShippedCards {
-    TestRuntime t{[] {
-        RuntimeConfig c = TestRuntime::defaults();
-        c.assetsDir = DIGSITE_SOURCE_ASSETS;
-        return c;
-    }()};
+    TestRuntime t{TestRuntime::shippedAssets()};
     explicit ShippedCards(int unlocked) {
         SceneManager& scenes = t.runtime().scenes();
         scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);

@@ -77,14 +77,8 @@ std::vector<std::string> distinctInOrder(const std::vector<std::string>& names) 
     return out;
 }
 
-RuntimeConfig shippedAssets() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 struct Shipped {
-    TestRuntime t{shippedAssets()};
+    TestRuntime t{TestRuntime::shippedAssets()};
     explicit Shipped(const char* name, int level = 1) {
         SceneManager& scenes = t.runtime().scenes();
         scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);

@@ -37,14 +37,8 @@ namespace {
 
 using test::TestRuntime;
 
-RuntimeConfig shippedAssets() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 TEST(RoadOfOneEvent, ThreeDumpsCompleteLevelOneAndNextPlaysLevelTwoAfterTheLoadingScreen) {
-    TestRuntime t(shippedAssets());
+    TestRuntime t(TestRuntime::shippedAssets());
     SceneManager& scenes = t.runtime().scenes();
     scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     test::storeProgress(1, 1);

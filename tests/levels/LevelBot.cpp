@@ -24,12 +24,6 @@ namespace dig::test {
 
 namespace {
 
-RuntimeConfig shippedGame() {
-    RuntimeConfig c = TestRuntime::defaults();
-    c.assetsDir = DIGSITE_SOURCE_ASSETS;
-    return c;
-}
-
 std::string fixed(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.3f", static_cast<double>(v));
@@ -45,7 +39,7 @@ void inputLikeTheGame(Runtime& rt) {
 }
 } // namespace
 
-LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(level), frameSeconds_(frameSeconds) {
+LevelBot::LevelBot(int level, float frameSeconds) : t_(TestRuntime::shippedAssets()), level_(level), frameSeconds_(frameSeconds) {
     inputLikeTheGame(t_.runtime());
     t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     writeStoredInt(kAgreedKey, 1);
@@ -53,7 +47,7 @@ LevelBot::LevelBot(int level, float frameSeconds) : t_(shippedGame()), level_(le
     Preferences::Instance()->LevelUnlock(level);
 }
 
-LevelBot::LevelBot(FirstPlay) : t_(shippedGame()), level_(1), frameSeconds_(TestRuntime::frameSeconds) {
+LevelBot::LevelBot(FirstPlay) : t_(TestRuntime::shippedAssets()), level_(1), frameSeconds_(TestRuntime::frameSeconds) {
     inputLikeTheGame(t_.runtime());
     t_.runtime().scenes().loadBuildOrder(DIGSITE_SOURCE_ASSETS);
     writeStoredInt(kAgreedKey, 1);

@@ -28,9 +28,7 @@ struct SceneRun {
     std::vector<std::string> log;
 
     SceneRun(const std::string& scene, double seconds) {
-        RuntimeConfig c = test::TestRuntime::defaults();
-        c.assetsDir = DIGSITE_SOURCE_ASSETS;
-        rt = std::make_unique<Runtime>(c);
+        rt = std::make_unique<Runtime>(test::TestRuntime::shippedAssets());
         rt->service<InputScript>().load(std::string(DIGSITE_SOURCE_ASSETS) + "/scenes/test/" + scene +
                                         ".input.json");
         // The samples are found by file, as `--scene test/NAME` finds them.

@@ -24,6 +24,12 @@ RuntimeConfig TestRuntime::defaults() {
     return c;
 }
 
+RuntimeConfig TestRuntime::shippedAssets() {
+    RuntimeConfig c = defaults();
+    c.assetsDir = DIGSITE_SOURCE_ASSETS;
+    return c;
+}
+
 TestRuntime::TestRuntime(RuntimeConfig config) : folder_(makeFolder()) {
     if (config.assetsDir.empty()) config.assetsDir = folder_;
     runtime_ = std::make_unique<Runtime>(std::move(config));

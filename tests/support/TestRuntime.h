@@ -16,6 +16,8 @@ public:
     ~TestRuntime();
 
     static RuntimeConfig defaults();
+    /// The defaults, reading the game's own assets folder (for tests of the shipped scenes).
+    static RuntimeConfig shippedAssets();
 
     Runtime& runtime() { return *runtime_; }
     Scene& scene() { return runtime_->activeScene(); }
