@@ -13,6 +13,7 @@ DIG_REGISTER_TYPE(Light, t) {
     t.field("shadowStrength", &Light::shadowStrength, {0, 1});
     t.field("shadowSoftness", &Light::shadowSoftness, {0, 100});
     t.field("shadowDistance", &Light::shadowDistance, {0, 100000});
+    t.field("shadowEveryFrames", &Light::shadowEveryFrames, {1, 60});
 }
 
 void Light::switchedOn() { runtime().service<RenderWorld>().add(*this); }

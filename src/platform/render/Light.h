@@ -14,6 +14,9 @@ public:
     float shadowStrength = 0.55f;  ///< 0 no darkening .. 1 black shadows
     float shadowSoftness = 1.5f;   ///< blur radius in shadow-map texels
     float shadowDistance = 60.0f;  ///< metres from the camera that get shadows
+    /// The shadow map is drawn again every this many frames while the sun's view stays put (a slow
+    /// backdrop's shadows need not follow every frame; a software renderer saves the pass in between).
+    int shadowEveryFrames = 1;
 
     void switchedOn() override;
     void switchedOff() override;

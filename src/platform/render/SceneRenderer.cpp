@@ -163,6 +163,15 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
                   : glm::mat4(1.0f);
     const Frustum viewFrustum(viewProj);
     const Frustum lightFrustum(lightViewProj);
+    bool drawShadows = false;
+    if (shadowsOn) {
+        const int every = std::max(1, light.shadowEveryFrames);
+        drawShadows = shadowAge_ < 0 || shadowAge_ + 1 >= every || lightViewProj != shadowViewProj_;
+        shadowAge_ = drawShadows ? 0 : shadowAge_ + 1;
+        if (drawShadows) shadowViewProj_ = lightViewProj;
+    } else {
+        shadowAge_ = -1;
+    }
 
     // Sort what there is into groups.
     std::map<std::pair<std::uint64_t, const Texture*>, Group> opaque;
@@ -240,8 +249,8 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                       instances_.data());
 
-    // Shadow pass.
-    if (shadowsOn) {
+    // Shadow pass (kept from an earlier frame when the sun's view is the same and the light allows it).
+    if (drawShadows) {
         shadows_->begin();
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(GL_LEQUAL);

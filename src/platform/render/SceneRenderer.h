@@ -80,6 +80,9 @@ private:
     std::string error_;
     std::unique_ptr<ShaderProgram> lit_, depth_, sky_, particle_;
     std::unique_ptr<ShadowMap> shadows_;
+    // The sun's view the shadow map was last drawn from, and frames since; -1 when it holds nothing.
+    glm::mat4 shadowViewProj_{0.0f};
+    int shadowAge_ = -1;
     struct CachedMesh {
         std::weak_ptr<const Mesh> mesh;
         std::unique_ptr<GpuMesh> gpu;

@@ -53,12 +53,13 @@ protected:
         m.shininess = 0.0f;
         return o;
     }
-    void sun(glm::vec3 euler, float strength = 0.8f) {
+    Light& sun(glm::vec3 euler, float strength = 0.8f) {
         GameObject& o = t.make("Sun");
         o.transform().setEulerAngles(euler);
         auto& l = o.addComponent<Light>();
         l.shadowStrength = strength;
         l.shadowDistance = 40.0f;
+        return l;
     }
     /// Draws a frame; pixels are read from the top-left like a screenshot.
     Pixels draw(RenderStats* stats = nullptr) {
@@ -107,6 +108,40 @@ TEST_F(RendererTest, TheSunCastsAShadowUnderABox) {
     const glm::ivec2 shaded = project({0, 0, 2.5f}), open = project({6, 0, 2.5f});
     const float dark = at(p, shaded.x, shaded.y).g, light = at(p, open.x, open.y).g;
     EXPECT_LT(dark, light * 0.7f) << "shadowed " << dark << " open " << light;
+}
+
+// A light that allows it keeps its shadow map for a frame while the sun's view stays put: the kept map
+// still shades the ground, and a moved camera (a new view of the sun's) draws the map again at once.
+TEST_F(RendererTest, AKeptShadowMapStillShadesAndAMovedViewDrawsItAgain) {
+    GameObject& cam = camera({0, 12, 14}, {45, 180, 0});
+    sun({60, 0, 0}).shadowEveryFrames = 2;
+    solid("Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.9f, 1});
+    solid("Roof", MeshShape::Box, {0, 3, 0}, {3, 0.2f, 3}, {0.9f, 0.9f, 0.9f, 1});
+    auto shade = [&](const Pixels& p) {
+        auto project = [&](glm::vec3 w) {
+            const glm::vec3 v = cam.getComponent<Camera>()->worldToViewportPoint(w, float(kSize.x) / float(kSize.y));
+            return glm::ivec2(int(v.x * kSize.x), int(v.y * kSize.y));
+        };
+        const glm::ivec2 shaded = project({0, 0, 2.5f}), open = project({6, 0, 2.5f});
+        return at(p, shaded.x, shaded.y).g / at(p, open.x, open.y).g;
+    };
+    std::vector<int> shadowDraws;
+    std::vector<float> shades;
+    for (int frame = 0; frame < 3; ++frame) {
+        RenderStats stats;
+        const Pixels p = draw(&stats);
+        shadowDraws.push_back(stats.shadowDrawCalls);
+        shades.push_back(shade(p));
+    }
+    EXPECT_GT(shadowDraws[0], 0);
+    EXPECT_EQ(shadowDraws[1], 0) << "the second frame keeps the map";
+    EXPECT_GT(shadowDraws[2], 0) << "the third draws it again";
+    for (float s : shades) EXPECT_LT(s, 0.7f) << "every frame shows the roof's shadow";
+
+    cam.transform().setPosition({0.5f, 12, 14});
+    RenderStats moved;
+    draw(&moved);
+    EXPECT_GT(moved.shadowDrawCalls, 0) << "a new view of the sun's is drawn at once";
 }
 
 TEST_F(RendererTest, WaterBlendsWithWhatLiesBelow) {
