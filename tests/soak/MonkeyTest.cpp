@@ -32,7 +32,12 @@ namespace {
 constexpr double kShortSeconds = 30.0;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kHighestLevel = 13;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang says so only this way
+#define DIGSITE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(DIGSITE_ADDRESS_SANITIZER)
 // The address sanitizer holds freed memory back on purpose, so the resident size says nothing there.
 constexpr bool kMemoryMeasured = false;
 #else
