@@ -333,19 +333,6 @@ void LevelBot::stopDriving() {
     axis("Vertical", 0.0f);
 }
 
-int LevelBot::ramUntilComplete(const std::string& path, glm::vec2 target,
-                               const std::function<void()>& afterFirstHit) {
-    int hit = 0;
-    for (; hit < 6 && !logged("levelcomplete"); ++hit) {
-        driveTo(path, target, 1.0f, 12.0);
-        if (hit == 0 && afterFirstHit) afterFirstHit();
-        runUntil([&] { return position(path).z < 4.0f || logged("levelcomplete"); }, 8.0,
-                 [&] { axis("Vertical", -1.0f); });
-        stopDriving();
-    }
-    return hit;
-}
-
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
     // Completion unlocks at most level 10; from there the more-levels button opens the bonus levels at once.

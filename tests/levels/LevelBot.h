@@ -88,9 +88,6 @@ public:
     void steerTowards(const std::string& path, glm::vec2 target, float throttle);
     /// Backs `path` straight up (no steering) until `done` holds or `seconds` pass.
     bool reverseUntil(const std::function<bool()>& done, double seconds);
-    /// Drives `path` to `target` and backs it off past z = 4, again and again (at most six hits), until the
-    /// level completes; `afterFirstHit` runs once, when the first hit is done. Returns the number of hits.
-    int ramUntilComplete(const std::string& path, glm::vec2 target, const std::function<void()>& afterFirstHit);
 
     /// Waits for the completion panel; checks "levelcomplete" once and the unlock (completion unlocks at most
     /// level 10).

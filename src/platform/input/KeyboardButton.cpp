@@ -25,9 +25,7 @@ bool KeyboardButton::reachable() const {
     // What a finger on the middle would hit: a panel drawn over the button keeps the key from it too.
     const glm::vec2 middle = UiLayout::canvasToScreen(UiLayout::rectOf(*rect).centre());
     const GameObject* hit = runtime().service<UiInput>().hitTest(middle);
-    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (&t->object() == &b->object()) return true;
-    return false;
+    return hit && hit->transform().isChildOf(b->object().transform());
 }
 
 void KeyboardButton::frame() {

@@ -23,12 +23,6 @@ bool middleOf(const GameObject& o, glm::vec2& screen) {
     screen = UiLayout::canvasToScreen(UiLayout::rectOf(*rect).centre());
     return true;
 }
-
-bool isAtOrUnder(const GameObject* hit, const GameObject& o) {
-    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (&t->object() == &o) return true;
-    return false;
-}
 } // namespace
 
 void KeyboardDrop::frame() {
@@ -45,7 +39,8 @@ void KeyboardDrop::frame() {
     glm::vec2 from{0.0f}, to{0.0f};
     if (!middleOf(*p, from) || !middleOf(object(), to)) return;
     // The piece's first image may sit in the middle of its object; what counts is where a finger lands.
-    if (!isAtOrUnder(ui.hitTest(from), *p)) return;
+    const GameObject* hit = ui.hitTest(from);
+    if (!hit || !hit->transform().isChildOf(p->transform())) return;
     keys.takePress(key);
     const int finger = Keyboard::kPointerId;
     ui.handle(PointerInput::Phase::Down, finger, from);
