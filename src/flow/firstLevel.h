@@ -30,7 +30,6 @@ public:
 private:
     Routine conversation();
 
-    bool skipConv = true;
     std::string story;
     bool complete = true;
 };
