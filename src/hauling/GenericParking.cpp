@@ -1,12 +1,17 @@
 #include "hauling/GenericParking.h"
 
 #include "flow/SceneRefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
 namespace dig {
+
+namespace {
+constexpr const char* kArrivalClip = "parkedChime"; // a bright chime: the machine is where it should be
+} // namespace
 
 void GenericParking::triggerEntered(Collider& other) {
     if (other.object().tag() != Tag) return;
@@ -19,6 +24,10 @@ void GenericParking::triggerEntered(Collider& other) {
     }
     if (reached) return;
     reached = true;
+    if (auto* source = getComponent<AudioSource>())
+        source->playOnce(kArrivalClip);
+    else
+        runtime().log().write("GenericParking: " + object().path() + " has no audio source");
     completion.invoke(runtime().log());
 }
 

@@ -9,8 +9,8 @@ namespace dig {
 
 class RigidBody;
 
-/// A parking goal: a trigger that fires `completion` the first time an object tagged `Tag` enters it, and
-/// (when `fixrigidbody`) freezes the vehicle's body on every such entry.
+/// A parking goal: a trigger that fires `completion` the first time an object tagged `Tag` enters it, with a
+/// chime on its own audio source, and (when `fixrigidbody`) freezes the vehicle's body on every such entry.
 class GenericParking : public Component {
 public:
     EventList completion;      ///< fired once, on the first matching entry

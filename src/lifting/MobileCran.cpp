@@ -41,6 +41,7 @@ void MobileCran::started() {
 }
 
 void MobileCran::frame() {
+    workingSound();
     GameObject* smoke = report_.get(*this, SilencerParticles, "SilencerParticles");
     if (!smoke) return;
     const auto* vehicle = getComponent<VehicleController>();
@@ -97,6 +98,20 @@ void MobileCran::workRope() {
         return;
     }
     if (GameObject* r = report_.get(*this, rope, "rope")) cranes::setLength(r->transform(), yAxis1);
+}
+
+void MobileCran::workingSound() {
+    AudioSource* source = audBody.get();
+    if (!source) return;
+    const bool working = cranes::moving(StateBody) || cranes::moving(StateLBow) || cranes::moving(DownUpStat);
+    if (working == source->isPlaying()) return;
+    if (!working) {
+        source->stop();
+        return;
+    }
+    if (!bodyClip.empty()) source->clip = bodyClip;
+    source->loop = true;
+    source->play();
 }
 
 void MobileCran::triggerEntered(Collider& other) {

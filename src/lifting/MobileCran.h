@@ -31,8 +31,8 @@ public:
     Ref<GameObject> cranPosition;      ///< kept for the scene data
     Ref<GameObject> rainParitcles;     ///< rain, switched on by one draw in four
     Ref<GameObject> hookPosition;      ///< where the hook assembly is held
-    std::string bodyClip;              ///< kept for the scene data
-    Ref<AudioSource> audBody;          ///< kept for the scene data
+    std::string bodyClip;              ///< the motor's loop, played on audBody while anything moves
+    Ref<AudioSource> audBody;          ///< optional: without it the crane works silently
     bool stopMove = false;             ///< while set, "down" waits 2 s instead of paying the rope out
     Ref<GameObject> SilencerParticles; ///< exhaust, shown while the throttle is pressed
 
@@ -55,6 +55,8 @@ private:
     /// False when the rod is at its shortest and still pushed shorter: the rest of the step is skipped.
     bool workRod();
     void workRope();
+    /// The motor whirrs while the body, the rod or the rope is worked and falls silent when all let go.
+    void workingSound();
     GameManager* manager();
     Routine WaitToTrue();
 

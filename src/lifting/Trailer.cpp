@@ -4,6 +4,7 @@
 #include "flow/SceneRefs.h"
 #include "lifting/CraneCommand.h"
 #include "lifting/VehicleSwitch.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +17,9 @@ constexpr const char* kDestinationTag = "Destination";
 constexpr float kStopDrag = 200.0f; // stops the truck within a short distance
 constexpr int kHandOverLevel = 8;
 constexpr double kHandOverSeconds = 1.5;
+// Heard on the truck's own source: the chime of a delivery made, the thump of the pillars left on site.
+constexpr const char* kArrivedClip = "parkedChime";
+constexpr const char* kLoadLeftClip = "loadSettle";
 } // namespace
 
 void Trailer::triggerEntered(Collider& other) {
@@ -25,6 +29,7 @@ void Trailer::triggerEntered(Collider& other) {
         body->setDrag(kStopDrag);
     else
         report_.say(*this, "Trailer: no RigidBody on " + object().path());
+    playOnce(kArrivedClip);
     if (Preferences::Instance()->Level() == kHandOverLevel) SwitchToMobileCrane();
 }
 
@@ -44,7 +49,17 @@ Routine Trailer::handOverToCrane() {
         cranes::copyPose(transform(), pose->transform());
     vehicles::followWithCamera(*this, craneTruck);
     // After the truck has moved: pillars riding on it come along to the parked pose and stay there.
-    if (GameObject* load = report_.get(*this, pillars, "pillars")) load->transform().setParent(nullptr, true);
+    if (GameObject* load = report_.get(*this, pillars, "pillars")) {
+        load->transform().setParent(nullptr, true);
+        playOnce(kLoadLeftClip);
+    }
+}
+
+void Trailer::playOnce(const char* clip) {
+    if (auto* source = getComponent<AudioSource>())
+        source->playOnce(clip);
+    else
+        report_.say(*this, "Trailer: " + object().path() + " has no audio source");
 }
 
 DIG_REGISTER_TYPE(Trailer, t) {

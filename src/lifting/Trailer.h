@@ -7,7 +7,7 @@ namespace dig {
 
 /// The trailer truck bringing pillars: stops at its destination marker (tag "Destination") and in level 8
 /// hands driving over to the mobile crane 1.5 s later, leaving the pillars where they sit on the parked
-/// truck.
+/// truck. Its own audio source chimes on arrival and thumps when the pillars are left.
 class Trailer : public Component {
 public:
     Ref<GameObject> mobileCrane;        ///< the crane vehicle that takes over
@@ -22,6 +22,7 @@ public:
 
 private:
     Routine handOverToCrane();
+    void playOnce(const char* clip);
     ReportOnce report_;
 };
 

@@ -5,6 +5,8 @@
 #include "hauling/HaulingSite.h"
 #include "hauling/WayPoints.h"
 #include "hauling/WheelMover.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/data/Reflect.h"
 
 namespace dig {
@@ -72,6 +74,24 @@ TEST(ParkingGoal, IgnoresOtherTagsAndLeavesTheCarAloneWhenNotFreezing) {
     s.enterAndLeave();
     EXPECT_EQ(s.counter->fired, 1);
     EXPECT_FALSE(s.body->isKinematic());
+}
+
+// Arriving is heard: the goal's own source chimes once, on the arrival that fires the event; a goal the
+// scene gave no source says so in one line and still fires.
+TEST(ParkingGoal, ChimesOnceOnArrivalAndWithoutASourceLogsOneLine) {
+    ParkingSite s(false);
+    auto& source = s.goal->object().addComponent<AudioSource>();
+    s.enterAndLeave();
+    s.enterAndLeave();
+    const auto shots = source.takeOneShots();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(ClipSynth::soundFor(shots[0]), "snap") << shots[0];
+
+    ParkingSite silent(false);
+    silent.enterAndLeave();
+    silent.enterAndLeave();
+    EXPECT_EQ(silent.counter->fired, 1);
+    EXPECT_EQ(silent.t.log().count("GenericParking: Goal has no audio source"), 1);
 }
 
 // A square loop of four points, 10 m a side, and a follower standing on the last point.

@@ -7,6 +7,8 @@
 #include "lifting/Mixture.h"
 #include "lifting/PumpFiller.h"
 #include "lifting/Trailer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/physics/VehicleController.h"
@@ -83,6 +85,38 @@ TEST(Trailer, StopsAtTheMarkerAndInLevelEightHandsOverToTheCraneAfterOneAndAHalf
         GameObject& pillars = *trailer.pillars.get();
         EXPECT_EQ(pillars.transform().parent(), nullptr);
         EXPECT_NEAR(glm::length(pillars.transform().position() - glm::vec3(-21, 1.5f, 60)), 0.0f, 1e-3f);
+    }
+}
+
+// A delivery is heard on the truck's own source: a chime when it reaches its marker and, in level 8, a thump
+// when the pillars are left on the site. Without a source the truck says so once and still hands over.
+TEST(Trailer, ChimesOnArrivalAndThumpsWhenItLeavesThePillars) {
+    for (bool withSource : {true, false}) {
+        DeliverySite s(8);
+        GameObject& truck = s.truck("Truck");
+        AudioSource* source = withSource ? &truck.addComponent<AudioSource>() : nullptr;
+        auto& trailer = truck.addComponent<Trailer>();
+        GameObject& crane = s.vehicle("Crane", {10, 0, 0});
+        trailer.mobileCrane = &crane;
+        trailer.mobileCranControls = &s.off(s.make("CraneControls"));
+        trailer.level8NewPosition = &s.pose("ParkPose", {-20, 0, 60}, 90);
+        trailer.pillars = &s.make("Pillars", &truck, {0, 1.5f, -1});
+        s.arrive(truck);
+        s.steps(1);
+        if (source) {
+            const auto arrived = source->takeOneShots();
+            ASSERT_EQ(arrived.size(), 1u);
+            EXPECT_EQ(ClipSynth::soundFor(arrived[0]), "snap") << arrived[0];
+        }
+        s.seconds(1.6);
+        EXPECT_TRUE(DeliverySite::drives(crane));
+        if (source) {
+            const auto left = source->takeOneShots();
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(ClipSynth::soundFor(left[0]), "thump") << left[0];
+        } else {
+            EXPECT_EQ(s.t.log().count("Trailer: Truck has no audio source"), 1);
+        }
     }
 }
 

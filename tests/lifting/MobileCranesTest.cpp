@@ -3,6 +3,8 @@
 #include <string>
 
 #include "lifting/LiftingSite.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 
 namespace dig {
 namespace {
@@ -125,6 +127,49 @@ TEST(MobileCran, ExhaustShowsWhileTheThrottleIsPressed) {
     MobileCran& crane = s.mobileCrane();
     s.steps(2);
     EXPECT_FALSE(crane.SilencerParticles.get()->activeSelf()) << "no vehicle controller, no throttle";
+}
+
+// The motor whirrs while the body, the rod or the rope (the magnet going up or down in level 3) is worked,
+// each alone or together, and falls silent once every motion is let go; without its source the crane works
+// silently.
+TEST(MobileCran, WhirrsWhileAnyMotionIsWorked) {
+    LiftingSite s;
+    MobileCran& crane = s.mobileCrane();
+    auto& motor = s.make("CraneWhirr", &crane.object()).addComponent<AudioSource>();
+    crane.audBody = &motor;
+    crane.bodyClip = "CraneMotor";
+    s.steps(2);
+    EXPECT_FALSE(motor.isPlaying());
+    int MobileCran::*motions[] = {&MobileCran::StateBody, &MobileCran::StateLBow, &MobileCran::DownUpStat};
+    for (auto motion : motions)
+        for (int direction : {-1, 1}) {
+            crane.*motion = direction;
+            s.steps(2);
+            EXPECT_TRUE(motor.isPlaying()) << direction;
+            EXPECT_EQ(motor.clip, "CraneMotor");
+            EXPECT_TRUE(motor.loop);
+            crane.*motion = 0;
+            s.steps(2);
+            EXPECT_FALSE(motor.isPlaying()) << direction;
+        }
+    const int plays = motor.playCount();
+    crane.StateBody = 1;
+    crane.UpPointerDown();
+    s.steps(5);
+    crane.StateBody = 0;
+    s.steps(5);
+    EXPECT_TRUE(motor.isPlaying()) << "the rope still comes in";
+    EXPECT_EQ(motor.playCount(), plays + 1) << "one whirr, not restarted while it goes on";
+    crane.UpPointerUp();
+    s.steps(2);
+    EXPECT_FALSE(motor.isPlaying());
+    EXPECT_EQ(ClipSynth::soundFor(crane.bodyClip), "whirr");
+
+    LiftingSite silent;
+    MobileCran& plain = silent.mobileCrane();
+    plain.DownPointerDown();
+    silent.steps(5);
+    EXPECT_GT(plain.ropeLength(), kRopeStart) << "works without a source";
 }
 
 // Telescoping moves both sections by 1 unit a second along their own forward axis; only the first section's

@@ -83,7 +83,7 @@ TEST(ClipSynth, SceneClipNamesFindTheirSound) {
         {"giftPop", "pop"},         {"rise", "sand"},          {"forkLift", "hydraulic"},
         {"hookLatch", "clunk"},     {"loadSettle", "thump"},   {"pieceTock", "tock"},
         {"pieceSnap", "snap"},      {"pieceBloop", "bloop"},   {"piecePickup", "pop"},
-        {"leafPop", "pop"},
+        {"leafPop", "pop"},         {"parkedChime", "snap"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ClipSynth::soundFor(c.clip).has_value()) << c.clip;
