@@ -14,6 +14,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/services/AdService.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteAnimator.h"
 
@@ -29,6 +30,12 @@ constexpr float kFadeSeconds = 1.0f;
 constexpr float kFadeHoldSeconds = 0.5f;
 constexpr const char* kLoadingScene = "LoadingScene";
 constexpr const char* kMenuScene = "mainMenu";
+
+// The canvases inside a level (its site's own machine controls).
+void addCanvases(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    for (Canvas* canvas : root.getComponentsInChildren<Canvas>(true))
+        if (&canvas->object() != &root) out.emplace_back(&canvas->object());
+}
 } // namespace
 
 void GameManager::started() {
@@ -121,6 +128,7 @@ Routine GameManager::completion() {
     co_await wait(kHideRootSeconds);
     if (LevelManager* levels = levelManager.get()) {
         if (GameObject* root = levels->levelRoot(Preferences::Instance()->Level())) {
+            addCanvases(*root, siteCanvases_);
             // The first child stays in view: it leaves the root before the root goes dark.
             if (Transform* first = root->transform().child(0)) first->setParent(nullptr, true);
             root->setActive(false);
@@ -135,7 +143,21 @@ Routine GameManager::completion() {
     ads.showInterstitial();
     ads.showBanner(BannerCorner::TopLeft);
     ads.showBanner(BannerCorner::BottomLeft);
+    putControlsAway();
     switchObject(*this, pnLevelComplete, true, "pnLevelComplete");
+}
+
+void GameManager::putControlsAway() {
+    if (siteCanvases_.empty())
+        if (LevelManager* levels = levelManager.get()) {
+            if (GameObject* root = levels->levelRoot(Preferences::Instance()->Level())) addCanvases(*root, siteCanvases_);
+            if (GameObject* practice = levels->tutorial.get(); practice && practice->activeInHierarchy())
+                addCanvases(*practice, siteCanvases_);
+        }
+    for (const Ref<GameObject>& canvas : siteCanvases_)
+        if (GameObject* o = canvas.get()) o->setActive(false);
+    switchObject(*this, pnGamePlay, false, "pnGamePlay");
+    if (MissionUI* briefing = mUI.get()) briefing->btnCloseBriefing(); // one left open would cover the panel
 }
 
 void GameManager::GameOver() {
@@ -153,7 +175,7 @@ Routine GameManager::gameOverRoutine() {
     ads.showBanner(BannerCorner::BottomLeft);
     co_await wait(0.0);
     switchObject(*this, pnGameOver, true, "pnGameOver");
-    switchObject(*this, pnGamePlay, false, "pnGamePlay");
+    putControlsAway();
 }
 
 void GameManager::btn_Next() {

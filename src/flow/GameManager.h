@@ -68,9 +68,13 @@ private:
     Routine completion();
     Routine returnToMenu();
     Routine gameOverRoutine();
+    /// Under a panel that ends the run no machine control stays: the in-play panel, an open briefing and every
+    /// canvas of the level being played (the site keeps its own machine controls) go dark.
+    void putControlsAway();
 
     bool isCompleted = false;
     bool isOver = false;
+    std::vector<Ref<GameObject>> siteCanvases_; ///< the played level's canvases, kept when its site is detached
     bool levelselectioncheck = false;
 };
 

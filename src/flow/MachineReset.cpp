@@ -19,8 +19,33 @@ bool isDriven(const GameObject* machine) {
 }
 } // namespace
 
+void MachineReset::switchedOn() {
+    showButton();
+}
+
 void MachineReset::frame() {
     watch();
+    showButton();
+}
+
+bool MachineReset::drivesOne() const {
+    for (const Ref<GameObject>& machine : machines)
+        if (isDriven(machine.get())) return true;
+    return false;
+}
+
+bool MachineReset::canReset() const {
+    if (!machines.empty()) return drivesOne();
+    for (const MachineReset* level : runtime().findObjectsOfType<MachineReset>())
+        if (level != this && level->drivesOne()) return true;
+    return false;
+}
+
+void MachineReset::showButton() {
+    GameObject* button = resetButton.get();
+    if (!button) return;
+    const bool show = canReset();
+    if (button->activeSelf() != show) button->setActive(show);
 }
 
 void MachineReset::watch() {
@@ -75,6 +100,7 @@ void MachineReset::resetDriven() {
 DIG_REGISTER_TYPE(MachineReset, t) {
     t.optionalField("machines", &MachineReset::machines);
     t.field("lift", &MachineReset::lift);
+    t.optionalField("resetButton", &MachineReset::resetButton);
     t.method("ResetMachine", &MachineReset::ResetMachine);
 }
 

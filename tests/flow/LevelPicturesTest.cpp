@@ -162,6 +162,35 @@ std::vector<std::string> barMachines(Shipped& s, const std::string& bar) {
     return out;
 }
 
+// True when `shown` is `job` with some machines left out, the rest in the job's order.
+bool inJobOrder(const std::vector<std::string>& shown, const std::vector<std::string>& job) {
+    size_t at = 0;
+    for (const std::string& machine : shown) {
+        while (at < job.size() && job[at] != machine) ++at;
+        if (at == job.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Every bar a level shows has the machines that fill it beside it: some of the level's machines, in the
+// order they work. A bar with no picture leaves a child wondering what it counts.
+TEST(LevelPictures, EveryBarOnScreenShowsMachinesOfItsJobInOrder) {
+    for (const auto& [level, job] : kJobs) {
+        Shipped s("Gameplay", level);
+        s.t.frames(2);
+        for (const char* bar : {"Canvas/GamePlay/Progress", "Canvas/GamePlay/TaskBar"}) {
+            GameObject* o = s.t.scene().findPath(bar);
+            ASSERT_NE(o, nullptr) << bar;
+            if (!o->activeInHierarchy()) continue;
+            const auto shown = barMachines(s, bar);
+            EXPECT_FALSE(shown.empty()) << "level " << level << ": " << bar << " has no machine beside it";
+            EXPECT_TRUE(inJobOrder(shown, JobPicture::machinesOf(job)))
+                << "level " << level << ": " << bar << " shows " << ::testing::PrintToString(shown);
+        }
+    }
+}
+
 // Two progress bars on screen at once are told apart by the machines pictured beside them: in level 1 the
 // truck and the crane fill one, the excavator the other. A level of one machine may show it by both.
 TEST(LevelPictures, TwoBarsOnScreenShowWhoFillsEach) {

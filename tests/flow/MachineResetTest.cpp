@@ -2,7 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "flow/FlowScenes.h"
+#include "flow/GameManager.h"
 #include "flow/MachineReset.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/VehicleController.h"
@@ -75,6 +78,46 @@ TEST(MachineReset, WithNothingDrivenOrNoLevelItOnlySaysSo) {
     s.level->object().setActive(false);
     s.button->ResetMachine();
     EXPECT_TRUE(s.t.log().contains("MachineReset: no level watches its machines"));
+}
+
+// The pause panel's button is there only while a press would put a machine back: while the level has one
+// driven, not between machines, not where no level watches any; and it is right the moment the panel opens.
+TEST(MachineReset, ThePanelShowsItsButtonOnlyWhileAMachineIsDriven) {
+    ResetSite s;
+    GameObject& panel = s.button->object();
+    GameObject& button = s.t.make("Button", &panel);
+    s.button->resetButton = &button;
+    s.t.frames(1);
+    EXPECT_TRUE(button.activeSelf()) << "the truck is driven";
+    EXPECT_TRUE(s.button->canReset());
+    s.drive(*s.truck, false);
+    s.t.frames(1);
+    EXPECT_FALSE(button.activeSelf()) << "between machines";
+    panel.setActive(false);
+    s.drive(*s.crane, true);
+    panel.setActive(true);
+    EXPECT_TRUE(button.activeSelf()) << "at once when the panel opens";
+    s.level->object().setActive(false);
+    s.t.frames(1);
+    EXPECT_FALSE(button.activeSelf()) << "no level watches its machines";
+}
+
+// In the shipped levels: a level whose machines drive shows the button in its pause panel; the tower-crane
+// levels, whose crane stands on its tower, never do.
+TEST(MachineReset, TheShippedPausePanelOffersTheResetOnlyWhereAMachineDrives) {
+    for (int level : {1, 4, 12, 13}) {
+        TestRuntime t{TestRuntime::shippedAssets()};
+        SceneManager& scenes = t.runtime().scenes();
+        scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+        test::storeProgress(level, 13);
+        scenes.switchNow(scenes.indexOf("Gameplay"));
+        t.frames(2);
+        t.runtime().findObjectOfType<GameManager>()->btn_pause();
+        t.frames(1);
+        GameObject* button = t.scene().findPath("Canvas/Pause/Card/ResetButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->activeInHierarchy(), level < 12) << "level " << level;
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ TEST(FallOff, TheCraneDrivenOffTheEdgeEndsTheRun) {
     EXPECT_TRUE(overTheEdge) << "the crane reaches the edge of the ground";
     bot.stopDriving();
     EXPECT_TRUE(bot.runUntil([&] { return bot.shown("Canvas/GameOver"); }, 10.0)) << "the game-over panel";
+    EXPECT_EQ(bot.controlsOutside("Canvas/GameOver"), std::vector<std::string>{}) << "no control under the panel";
     EXPECT_FALSE(bot.logged("levelcomplete"));
     EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 3) << "a failed run unlocks nothing";
     std::printf("fall-off: over the edge %.1f game s after the start\n", bot.now() - bot.startedAt());

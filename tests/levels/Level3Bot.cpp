@@ -60,6 +60,7 @@ TEST(Level3, TheMagnetOnThePowerPoleFailsTheRun) {
     const std::string ui = kSite + "UI/MobileCraneControls/";
     bot.hold(ui + "TurnLeft");
     EXPECT_TRUE(bot.runUntil([&] { return bot.shown("Canvas/GameOver"); }, 20.0));
+    EXPECT_EQ(bot.controlsOutside("Canvas/GameOver"), std::vector<std::string>{}) << "no control under the panel";
     bot.release(ui + "TurnLeft");
     bot.wait(1.0);
     EXPECT_FALSE(bot.logged("levelcomplete"));

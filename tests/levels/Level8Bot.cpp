@@ -76,6 +76,7 @@ TEST(Level8, TheHookOnThePowerPoleFailsTheRun) {
     ASSERT_TRUE(deliverThePillars(bot));
     bot.hold(kCraneControls + "/TurnRight");
     EXPECT_TRUE(bot.runUntil([&] { return bot.shown("Canvas/GameOver"); }, 20.0));
+    EXPECT_EQ(bot.controlsOutside("Canvas/GameOver"), std::vector<std::string>{}) << "no control under the panel";
     bot.release(kCraneControls + "/TurnRight");
     bot.wait(1.0);
     EXPECT_FALSE(bot.logged("levelcomplete"));

@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "platform/input/CraneStick.h"
+#include "platform/input/HoldButton.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/KeyboardMap.h"
+#include "platform/input/TwoAxisStick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -335,9 +339,29 @@ void LevelBot::stopDriving() {
 
 bool LevelBot::completed(double seconds) {
     if (!runUntil([&] { return shown("Canvas/LevelComplete"); }, seconds)) return false;
+    EXPECT_EQ(controlsOutside("Canvas/LevelComplete"), std::vector<std::string>{})
+        << "machine controls left under the completion panel";
     // Completion unlocks at most level 10; from there the more-levels button opens the bonus levels at once.
     const int unlocked = level_ >= 10 ? 13 : level_ + 1;
     return logCount("levelcomplete") == 1 && Preferences::Instance()->LevelUnlock() == unlocked;
+}
+
+std::vector<std::string> LevelBot::controlsOutside(const std::string& panel) const {
+    std::vector<std::string> out;
+    const Runtime& rt = const_cast<TestRuntime&>(t_).runtime();
+    auto collect = [&](const auto& controls) {
+        for (const Component* c : controls) {
+            const std::string path = c->object().path();
+            if (c->enabled() && path != panel && path.rfind(panel + "/", 0) != 0) out.push_back(path);
+        }
+    };
+    collect(rt.findObjectsOfType<Button>());
+    collect(rt.findObjectsOfType<HoldButton>());
+    collect(rt.findObjectsOfType<Joystick>());
+    collect(rt.findObjectsOfType<CraneStick>());
+    collect(rt.findObjectsOfType<TwoAxisStick>());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::string LevelBot::trace(const std::vector<std::string>& paths) const {

@@ -92,6 +92,9 @@ public:
     /// Waits for the completion panel; checks "levelcomplete" once and the unlock (completion unlocks at most
     /// level 10).
     bool completed(double seconds);
+    /// The touch controls (buttons, hold buttons, sticks) that are shown and switched on outside `panel`:
+    /// under a panel that ends the run there should be none.
+    [[nodiscard]] std::vector<std::string> controlsOutside(const std::string& panel) const;
 
     [[nodiscard]] int taps() const { return taps_; }
     [[nodiscard]] int pushes() const { return pushes_; }

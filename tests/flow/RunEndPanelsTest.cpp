@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/FlowScenes.h"
+#include "flow/GameManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/CraneStick.h"
+#include "platform/input/HoldButton.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/TwoAxisStick.h"
+#include "platform/ui/Button.h"
+
+namespace dig {
+namespace {
+
+using test::TestRuntime;
+
+// The shipped gameplay scene at one level (0: the tutorial, before the first game).
+struct Played {
+    TestRuntime t{TestRuntime::shippedAssets()};
+    explicit Played(int level) {
+        SceneManager& scenes = t.runtime().scenes();
+        scenes.loadBuildOrder(DIGSITE_SOURCE_ASSETS);
+        test::storeProgress(level > 0 ? level : 1, 13, level > 0);
+        scenes.switchNow(scenes.indexOf("Gameplay"));
+        t.frames(2);
+    }
+    GameManager& manager() { return *t.runtime().findObjectOfType<GameManager>(); }
+    // Shown, switched-on touch controls outside `panel`.
+    std::vector<std::string> controlsOutside(const std::string& panel) {
+        std::vector<std::string> out;
+        auto collect = [&](const auto& controls) {
+            for (const Component* c : controls) {
+                const std::string path = c->object().path();
+                if (c->enabled() && path.rfind(panel + "/", 0) != 0) out.push_back(path);
+            }
+        };
+        const Runtime& rt = t.runtime();
+        collect(rt.findObjectsOfType<Button>());
+        collect(rt.findObjectsOfType<HoldButton>());
+        collect(rt.findObjectsOfType<Joystick>());
+        collect(rt.findObjectsOfType<CraneStick>());
+        collect(rt.findObjectsOfType<TwoAxisStick>());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// Under the completion panel and under the game-over panel a finger finds only the panel's own buttons: the
+// in-play controls and every level's own machine controls (its site stays in view) are gone, in every
+// level and in the practice yard.
+TEST(RunEndPanels, LeaveNoMachineControlUnderThemInAnyLevel) {
+    for (int level = 0; level <= 13; ++level) {
+        const std::string at = level > 0 ? "level " + std::to_string(level) : "tutorial";
+        {
+            Played p(level);
+            EXPECT_FALSE(p.controlsOutside("Canvas/GameOver").empty()) << at << ": controls while playing";
+            p.manager().GameOver();
+            p.t.frames(2);
+            ASSERT_TRUE(p.t.scene().findPath("Canvas/GameOver")->activeInHierarchy()) << at;
+            EXPECT_EQ(p.controlsOutside("Canvas/GameOver"), std::vector<std::string>{}) << at;
+        }
+        if (level == 0) continue; // the tutorial ends by reloading, not with a panel
+        Played p(level);
+        p.manager().LevelComplete();
+        p.t.seconds(3.6);
+        ASSERT_TRUE(p.t.scene().findPath("Canvas/LevelComplete")->activeInHierarchy()) << at;
+        EXPECT_EQ(p.controlsOutside("Canvas/LevelComplete"), std::vector<std::string>{}) << at;
+    }
+}
+
+} // namespace
+} // namespace dig
