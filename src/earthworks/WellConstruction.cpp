@@ -63,12 +63,14 @@ void WellConstruction::start(GameObject& well) {
 }
 
 void WellConstruction::turnCamera() {
+    const int level = Preferences::Instance()->Level();
     auto* rig = runtime().findObjectOfType<FreeLookRig>();
     if (!rig) {
-        runtime().log().write("WellConstruction: the scene has no FreeLookRig");
+        // Levels 5 and 6 turn their free-look camera to the well. Another level may watch it through a
+        // camera of another kind, which has no wall-clip distance to set.
+        if (level == 5 || level == 6) runtime().log().write("WellConstruction: the scene has no FreeLookRig");
         return;
     }
-    const int level = Preferences::Instance()->Level();
     if (level == 5) rig->setFollowTarget(level5NewCamTarget.get());
     else if (level == 6) rig->setFollowTarget(level6NewCamTarget.get());
     if (auto* guard = rig->getComponent<WallClipGuard>()) guard->closestDistance = kWallClipClosest;

@@ -64,10 +64,9 @@ void PlacingObjects::setFinished() {
     if (placing >= static_cast<int>(placingParents.size()) - 1) return;
     ++placing;
     switchObject(*this, placer, true, "placer");
-    if (Hook* hook = runtime().findObjectOfType<Hook>())
-        hook->isPick = false;
-    else
-        report_.say(*this, "PlacingObjects: the scene has no Hook");
+    // Only a grapple's hook holds on between sets; a level that places its sets by button or with a crane has
+    // no hook to free.
+    if (Hook* hook = runtime().findObjectOfType<Hook>()) hook->isPick = false;
     startRoutine(WaitForAnother());
     runtime().log().write("Placing count: " + std::to_string(placing));
 }

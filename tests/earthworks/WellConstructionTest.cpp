@@ -125,6 +125,21 @@ TEST(WellConstruction, TurnsTheCameraToTheLevelViewInLevelsFiveAndSix) {
     }
 }
 
+// Levels 5 and 6 need their free-look camera to turn it to the well, and say so once when the scene has
+// none; a level that watches the well through a camera of another kind builds it without a word.
+TEST(WellConstruction, OnlyTheLevelsThatTurnTheCameraMissAFreeLookRig) {
+    for (int level : {5, 6, 7, 2}) {
+        WellSite s(level, 3, 0.1f);
+        s.t.runtime().destroy(s.rig->object());
+        s.steps(1);
+        s.arrive();
+        for (int i = 0; i < 100 && !s.completed(); ++i) s.steps(1);
+        EXPECT_TRUE(s.completed()) << "level " << level;
+        EXPECT_EQ(s.t.log().count("WellConstruction: the scene has no FreeLookRig"), level == 5 || level == 6 ? 1 : 0)
+            << "level " << level;
+    }
+}
+
 TEST(WellConstruction, WaitsForPermissionAndCompletesAtOnceForAnEmptyStructure) {
     {
         WellSite s(2, 4, 0.1f, false);

@@ -92,6 +92,19 @@ TEST(PlacingObjects, SetsFollowOneAnotherInTheSetLevels) {
     }
 }
 
+// Sets placed by button or by a crane have no grapple's hook to free: they follow one another all the same,
+// and nothing is logged about a hook.
+TEST(PlacingObjects, SetsFollowWithoutAHookToFree) {
+    PlacingSite s(12, 2, 1);
+    s.t.runtime().destroy(s.hook->object());
+    s.steps(1);
+    s.placer->PlacingNow();
+    s.seconds(3.2);
+    EXPECT_EQ(s.placer->placing, 1);
+    EXPECT_TRUE(s.sets[1]->activeSelf());
+    for (const auto& line : s.t.log().captured()) EXPECT_EQ(line.find("Hook"), std::string::npos) << line;
+}
+
 // In level 12 the crane is moved (pose, then new parent) only on the hand-over that makes placing 3.
 TEST(PlacingObjects, LevelTwelveMovesTheCraneBeforeSetThree) {
     struct Case {
