@@ -6,6 +6,8 @@
 
 #include "flow/FlowScenes.h"
 #include "flow/GameManager.h"
+#include "lifting/PlacingObjects.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/CraneStick.h"
 #include "platform/input/HoldButton.h"
@@ -69,6 +71,36 @@ TEST(RunEndPanels, LeaveNoMachineControlUnderThemInAnyLevel) {
         p.t.seconds(3.6);
         ASSERT_TRUE(p.t.scene().findPath("Canvas/LevelComplete")->activeInHierarchy()) << at;
         EXPECT_EQ(p.controlsOutside("Canvas/LevelComplete"), std::vector<std::string>{}) << at;
+    }
+}
+
+// The tower levels end on a view of the finished tower and of the crane that built it, where the crane
+// stands by then (level 12 moves it before its third set): a crane out of the picture would still lay
+// its shadow across the ground. Checked on the narrowest screen shape and the widest.
+TEST(RunEndPanels, TheTowerLevelsEndOnTheTowerAndTheCraneThatBuiltIt) {
+    for (int level : {12, 13}) {
+        Played p(level);
+        const std::string site = "Levels/Level" + std::to_string(level) + "/Site/";
+        GameObject* view = p.t.scene().findPath(site + "TowerCamera");
+        GameObject* crane = p.t.scene().findPath(site + "TowerCrane");
+        GameObject* top = nullptr;
+        for (const char* set : {"Set2/TopGoal", "Set3/TopGoal"})
+            if (!top) top = p.t.scene().findPath(site + set);
+        ASSERT_TRUE(view && crane && top) << level;
+        glm::vec3 base = crane->transform().position();
+        for (const PlacingObjects* placer : p.t.runtime().findObjectsOfType<PlacingObjects>(true))
+            if (placer->crane.get() == crane && placer->cranePosition)
+                base = placer->cranePosition->transform().position();
+        const glm::vec3 topAt = top->transform().position();
+        const Camera* camera = view->getComponent<Camera>();
+        ASSERT_NE(camera, nullptr);
+        for (float aspect : {4.0f / 3.0f, 20.0f / 9.0f})
+            for (const glm::vec3 point : {base, base + glm::vec3(0, 4, 0), topAt, glm::vec3(topAt.x, 0, topAt.z)}) {
+                const glm::vec3 at = camera->worldToViewportPoint(point, aspect);
+                EXPECT_TRUE(at.z > 0 && at.x > 0.02f && at.x < 0.98f && at.y > 0.02f && at.y < 0.98f)
+                    << "level " << level << ", aspect " << aspect << ": (" << point.x << ", " << point.y << ", "
+                    << point.z << ") is at " << at.x << ", " << at.y << ", " << at.z;
+            }
     }
 }
 
