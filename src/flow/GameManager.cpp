@@ -16,6 +16,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerReceiver.h"
 #include "platform/ui/SpriteAnimator.h"
 
 namespace dig {
@@ -143,11 +144,11 @@ Routine GameManager::completion() {
     ads.showInterstitial();
     ads.showBanner(BannerCorner::TopLeft);
     ads.showBanner(BannerCorner::BottomLeft);
-    putControlsAway();
+    putControlsAway(true);
     switchObject(*this, pnLevelComplete, true, "pnLevelComplete");
 }
 
-void GameManager::putControlsAway() {
+void GameManager::putControlsAway(bool keepBars) {
     if (siteCanvases_.empty())
         if (LevelManager* levels = levelManager.get()) {
             if (GameObject* root = levels->levelRoot(Preferences::Instance()->Level())) addCanvases(*root, siteCanvases_);
@@ -156,7 +157,15 @@ void GameManager::putControlsAway() {
         }
     for (const Ref<GameObject>& canvas : siteCanvases_)
         if (GameObject* o = canvas.get()) o->setActive(false);
-    switchObject(*this, pnGamePlay, false, "pnGamePlay");
+    if (!keepBars) {
+        switchObject(*this, pnGamePlay, false, "pnGamePlay");
+    } else if (GameObject* play = pnGamePlay.get()) {
+        // The full bars stay in view under the completion panel; whatever takes a finger goes.
+        for (Transform* child : play->transform().children())
+            if (child->object().getComponentInChildren<PointerReceiver>(true)) child->object().setActive(false);
+    } else {
+        reportUnset(*this, "pnGamePlay");
+    }
     if (MissionUI* briefing = mUI.get()) briefing->btnCloseBriefing(); // one left open would cover the panel
 }
 
@@ -175,7 +184,7 @@ Routine GameManager::gameOverRoutine() {
     ads.showBanner(BannerCorner::BottomLeft);
     co_await wait(0.0);
     switchObject(*this, pnGameOver, true, "pnGameOver");
-    putControlsAway();
+    putControlsAway(false);
 }
 
 void GameManager::btn_Next() {

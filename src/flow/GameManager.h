@@ -68,9 +68,10 @@ private:
     Routine completion();
     Routine returnToMenu();
     Routine gameOverRoutine();
-    /// Under a panel that ends the run no machine control stays: the in-play panel, an open briefing and every
-    /// canvas of the level being played (the site keeps its own machine controls) go dark.
-    void putControlsAway();
+    /// Under a panel that ends the run no machine control stays: an open briefing and every canvas of the
+    /// level being played (the site keeps its own machine controls) go dark, and so does the in-play panel,
+    /// all of it or, with `keepBars`, all but its progress bars.
+    void putControlsAway(bool keepBars);
 
     bool isCompleted = false;
     bool isOver = false;

@@ -136,7 +136,7 @@ TEST_F(LevelRun, AGameOverAfterCompletionLeavesTheCompletionPanelAlone) {
     t.seconds(4.0);
     EXPECT_TRUE(g.complete->activeSelf());
     EXPECT_FALSE(g.over->activeSelf());
-    EXPECT_FALSE(g.play->activeSelf()) << "the completion panel put the controls away";
+    EXPECT_TRUE(g.play->activeSelf()) << "the completion panel keeps the bars";
 }
 
 TEST_F(LevelRun, TheJoystickLookFollowsTheLevelOnceTheTutorialIsDone) {

@@ -53,7 +53,7 @@ struct Played {
 
 // Under the completion panel and under the game-over panel a finger finds only the panel's own buttons: the
 // in-play controls and every level's own machine controls (its site stays in view) are gone, in every
-// level and in the practice yard.
+// level and in the practice yard; the completion panel keeps the bars that were shown.
 TEST(RunEndPanels, LeaveNoMachineControlUnderThemInAnyLevel) {
     for (int level = 0; level <= 13; ++level) {
         const std::string at = level > 0 ? "level " + std::to_string(level) : "tutorial";
@@ -67,10 +67,18 @@ TEST(RunEndPanels, LeaveNoMachineControlUnderThemInAnyLevel) {
         }
         if (level == 0) continue; // the tutorial ends by reloading, not with a panel
         Played p(level);
+        auto barsShown = [&] {
+            std::vector<bool> shown;
+            for (const char* bar : {"Canvas/GamePlay/Progress", "Canvas/GamePlay/TaskBar"})
+                shown.push_back(p.t.scene().findPath(bar)->activeInHierarchy());
+            return shown;
+        };
+        const std::vector<bool> bars = barsShown();
         p.manager().LevelComplete();
         p.t.seconds(3.6);
         ASSERT_TRUE(p.t.scene().findPath("Canvas/LevelComplete")->activeInHierarchy()) << at;
         EXPECT_EQ(p.controlsOutside("Canvas/LevelComplete"), std::vector<std::string>{}) << at;
+        EXPECT_EQ(barsShown(), bars) << at << ": the bars stay in view under the completion panel";
     }
 }
 
