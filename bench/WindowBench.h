@@ -22,6 +22,20 @@ inline double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+/// CPU seconds the whole process has used, every thread (a software renderer's workers) included.
+inline double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Seconds on a steady clock.
+inline double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// Opens a window without vsync, makes a runtime on the source assets (or the folder DIGSITE_BENCH_ASSETS
 /// names, to compare two versions of the scene data with one binary; headless: update without drawing)
 /// with the window services, and calls body(runtime, window); skips the benchmark when any of it fails.

@@ -14,6 +14,7 @@ DIG_REGISTER_TYPE(Light, t) {
     t.field("shadowSoftness", &Light::shadowSoftness, {0, 100});
     t.field("shadowDistance", &Light::shadowDistance, {0, 100000});
     t.field("shadowEveryFrames", &Light::shadowEveryFrames, {1, 60});
+    t.field("shadowMapSize", &Light::shadowMapSize, {256, 4096});
 }
 
 void Light::switchedOn() { runtime().service<RenderWorld>().add(*this); }

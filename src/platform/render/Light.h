@@ -17,6 +17,8 @@ public:
     /// The shadow map is drawn again every this many frames while the sun's view stays put (a slow
     /// backdrop's shadows need not follow every frame; a software renderer saves the pass in between).
     int shadowEveryFrames = 1;
+    /// Texels per side of the shadow map (a small scene near the camera is sharp enough with fewer).
+    int shadowMapSize = 2048;
 
     void switchedOn() override;
     void switchedOff() override;

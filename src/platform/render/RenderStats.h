@@ -8,6 +8,7 @@ struct RenderStats {
     int drawCalls = 0;       ///< every draw command, shadow pass and interface included
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
+    int uiUploads = 0;       ///< interface vertices sent again (0 while the interface looks the same)
     int instances = 0;       ///< meshes drawn in the main pass
     int culled = 0;          ///< renderers left out because the camera cannot see them
     int mergedRebuilds = 0;  ///< merged batches rebuilt this frame (their members moved)

@@ -157,9 +157,15 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     const glm::mat4 proj = camera ? camera->projectionMatrix(aspect) : glm::perspective(1.0f, aspect, 0.3f, 100.0f);
     const glm::mat4 viewProj = proj * view;
     const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f);
+    const int mapSize = std::clamp(light.shadowMapSize, 256, 4096);
+    if (mapSize != shadows_->size()) {
+        shadows_ = std::make_unique<ShadowMap>(gl_, mapSize);
+        shadowAge_ = -1;
+    }
     const bool shadowsOn = camera && light.shadows && shadows_->ok() && light.shadowStrength > 0.0f;
     const glm::mat4 lightViewProj =
-        shadowsOn ? ShadowMap::fit(view, camera->fieldOfView, aspect, camera->nearClip, light.shadowDistance, lightDir)
+        shadowsOn ? ShadowMap::fit(view, camera->fieldOfView, aspect, camera->nearClip, light.shadowDistance, lightDir,
+                                   mapSize)
                   : glm::mat4(1.0f);
     const Frustum viewFrustum(viewProj);
     const Frustum lightFrustum(lightViewProj);
@@ -292,9 +298,11 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     gl_.DepthMask(GL_TRUE);
     gl_.ClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky(viewProj, toSun, sunColor, sky);
-    ++stats.drawCalls;
-    if (!camera) return;
+    if (!camera) {
+        drawSky(viewProj, toSun, sunColor, sky, false);
+        ++stats.drawCalls;
+        return;
+    }
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -315,7 +323,7 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     lit_->set("uFogColor", sky.horizon);
     lit_->set("uFog", sky.fog);
     lit_->set("uCameraPosition", eye);
-    lit_->set("uShadow", glm::vec4(light.shadowStrength, 1.0f / static_cast<float>(ShadowMap::kSize),
+    lit_->set("uShadow", glm::vec4(light.shadowStrength, 1.0f / static_cast<float>(shadows_->size()),
                                    light.shadowSoftness, shadowsOn ? 1.0f : 0.0f));
     shadows_->bindForSampling(kShadowUnit);
     auto bindTexture = [&](const Texture* t) {
@@ -340,8 +348,14 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
         stats.triangles += batch.gpu->indexCount() / 3;
     }
 
+    // The sky after the solid world, only where it left the far depth: pixels under the site are not shaded
+    // twice.
+    drawSky(viewProj, toSun, sunColor, sky, true);
+    ++stats.drawCalls;
+
     // Transparent surfaces, far to near, seen from both sides.
     if (!transparent.empty()) {
+        lit_->use();
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl_.DepthMask(GL_FALSE);
@@ -364,8 +378,14 @@ void SceneRenderer::draw(RenderWorld& world, const Camera* camera, GLuint frameb
     forgetUnused();
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 toSun, glm::vec3 sunColor, const SkyLook& sky) {
-    gl_.Disable(GL_DEPTH_TEST);
+void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 toSun, glm::vec3 sunColor, const SkyLook& sky,
+                            bool behindWorld) {
+    if (behindWorld) {
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL); // the sky lies on the far plane: it passes only where the clear is left
+    } else {
+        gl_.Disable(GL_DEPTH_TEST);
+    }
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_BLEND);
     gl_.Disable(GL_CULL_FACE);

@@ -70,7 +70,9 @@ private:
     using MergeKey = std::tuple<const Texture*, bool>; // texture, casts shadows
 
     const GpuMesh& gpuMesh(const MeshPtr& mesh);
-    void drawSky(const glm::mat4& viewProj, glm::vec3 sunDirection, glm::vec3 sunColor, const SkyLook& sky);
+    /// The sky gradient over the whole target; behind the world: depth-tested against what was drawn.
+    void drawSky(const glm::mat4& viewProj, glm::vec3 sunDirection, glm::vec3 sunColor, const SkyLook& sky,
+                 bool behindWorld);
     void drawParticles(const std::vector<ParticleQuad>& particles, const glm::mat4& view, const glm::mat4& viewProj,
                        glm::vec3 cameraPos, const SkyLook& sky, RenderStats& stats);
     void forgetUnused();

@@ -17,8 +17,9 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+// The same over a whole shape: not interpolated, which spares a software renderer's triangle setup.
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -37,8 +38,8 @@ const char* const litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 uniform mat4 uLightViewProj;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;

@@ -12,10 +12,10 @@ namespace {
 constexpr float kCasterReach = 80.0f;
 } // namespace
 
-ShadowMap::ShadowMap(const GlApi& gl) : gl_(gl) {
+ShadowMap::ShadowMap(const GlApi& gl, int size) : gl_(gl), size_(size) {
     gl_.GenTextures(1, &texture_);
     gl_.BindTexture(GL_TEXTURE_2D, texture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                    nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,7 +39,7 @@ ShadowMap::~ShadowMap() {
 }
 
 glm::mat4 ShadowMap::fit(const glm::mat4& cameraView, float fovY, float aspect, float nearClip, float distance,
-                         glm::vec3 lightDirection) {
+                         glm::vec3 lightDirection, int mapSize) {
     // Bounding sphere of the view slice [near, distance]: its centre lies on the view axis.
     const float tanY = std::tan(glm::radians(fovY) * 0.5f);
     const float tanX = tanY * aspect;
@@ -56,7 +56,7 @@ glm::mat4 ShadowMap::fit(const glm::mat4& cameraView, float fovY, float aspect, 
     glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
     // Snap the centre to whole texels in light space.
     glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(kSize);
+    const float texel = 2.0f * radius / static_cast<float>(std::max(mapSize, 1));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
@@ -66,7 +66,7 @@ glm::mat4 ShadowMap::fit(const glm::mat4& cameraView, float fovY, float aspect, 
 
 void ShadowMap::begin() const {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl_.Viewport(0, 0, kSize, kSize);
+    gl_.Viewport(0, 0, size_, size_);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
 }

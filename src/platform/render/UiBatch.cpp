@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/Canvas.h"
 
@@ -33,6 +34,14 @@ void UiBatch::add(const UiQuad& q) {
         vertices_.push_back(v);
     }
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+bool UiBatch::sameAs(const UiBatch& other) const {
+    // Corners are plain values written field by field, so equal bytes mean an equal picture.
+    static_assert(sizeof(UiVertex) == 19 * sizeof(float), "UiVertex has no padding");
+    return vertices_.size() == other.vertices_.size() && indices_ == other.indices_ &&
+           (vertices_.empty() ||
+            std::memcmp(vertices_.data(), other.vertices_.data(), vertices_.size() * sizeof(UiVertex)) == 0);
 }
 
 } // namespace dig

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] const std::vector<UiVertex>& vertices() const { return vertices_; }
     /// Six indices per quad.
     [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }
+    /// The same quads, corner for corner.
+    [[nodiscard]] bool sameAs(const UiBatch& other) const;
     /// Quads added.
     [[nodiscard]] size_t quadCount() const { return vertices_.size() / 4; }
 

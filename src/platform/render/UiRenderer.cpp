@@ -81,15 +81,21 @@ void UiRenderer::draw(Runtime& runtime, glm::ivec2 size, RenderStats& stats) {
     if (batch_.quadCount() == 0 || !program_->ok()) return;
 
     gl_.BindVertexArray(vao_);
-    const size_t vbytes = batch_.vertices().size() * sizeof(UiVertex);
-    const size_t ibytes = batch_.indices().size() * sizeof(std::uint32_t);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vbytes > vboCapacity_) vboCapacity_ = vbytes * 2;
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), batch_.vertices().data());
-    if (ibytes > iboCapacity_) iboCapacity_ = ibytes * 2;
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
-    gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch_.indices().data());
+    // A still menu paints the same quads frame after frame: the buffers keep them.
+    if (!hasUpload_ || !batch_.sameAs(uploaded_)) {
+        const size_t vbytes = batch_.vertices().size() * sizeof(UiVertex);
+        const size_t ibytes = batch_.indices().size() * sizeof(std::uint32_t);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+        if (vbytes > vboCapacity_) vboCapacity_ = vbytes * 2;
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), batch_.vertices().data());
+        if (ibytes > iboCapacity_) iboCapacity_ = ibytes * 2;
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
+        gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch_.indices().data());
+        uploaded_ = batch_;
+        hasUpload_ = true;
+        ++stats.uiUploads;
+    }
 
     gl_.Viewport(0, 0, size.x, size.y);
     gl_.Disable(GL_DEPTH_TEST);

@@ -43,6 +43,8 @@ private:
     std::unique_ptr<Texture> spriteTexture_, glyphTexture_;
     std::unique_ptr<UiPainter> painter_;
     UiBatch batch_;
+    UiBatch uploaded_; // what the buffers hold
+    bool hasUpload_ = false;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;
 };

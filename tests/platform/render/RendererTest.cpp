@@ -92,22 +92,28 @@ TEST_F(RendererTest, SidesAndColoursComeOutAsAuthored) {
     EXPECT_GT(sky.b, sky.r) << "a blue sky above";
 }
 
+// At every shadow map size a light may ask for, changed between frames too.
 TEST_F(RendererTest, TheSunCastsAShadowUnderABox) {
     camera({0, 12, 14}, {45, 180, 0}); // looking back towards -Z
-    sun({60, 0, 0});                   // from high up, travelling towards +Z
+    Light& light = sun({60, 0, 0});    // from high up, travelling towards +Z
     solid("Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.9f, 1});
     solid("Roof", MeshShape::Box, {0, 3, 0}, {3, 0.2f, 3}, {0.9f, 0.9f, 0.9f, 1});
     GameObject& cam = *t.runtime().find("Camera");
-    const Pixels p = draw();
     // Project the ground under the roof and a point far from it into the picture.
     auto project = [&](glm::vec3 w) {
         const glm::vec3 v = cam.getComponent<Camera>()->worldToViewportPoint(w, float(kSize.x) / float(kSize.y));
         return glm::ivec2(int(v.x * kSize.x), int(v.y * kSize.y));
     };
-    // The roof at 3 m throws its shadow 1.7 m towards +Z; the camera sees that ground past the roof's edge.
-    const glm::ivec2 shaded = project({0, 0, 2.5f}), open = project({6, 0, 2.5f});
-    const float dark = at(p, shaded.x, shaded.y).g, light = at(p, open.x, open.y).g;
-    EXPECT_LT(dark, light * 0.7f) << "shadowed " << dark << " open " << light;
+    // The roof at 3 m throws its shadow 1.7 m towards +Z; the camera sees that ground past the roof's edge,
+    // and the shadow's edge 1.5 m to the side of its middle.
+    const glm::ivec2 shaded = project({0, 0, 2.5f}), open = project({6, 0, 2.5f}), inside = project({1.2f, 0, 2.5f});
+    for (int size : {2048, 1024, 512}) {
+        light.shadowMapSize = size;
+        const Pixels p = draw();
+        const float dark = at(p, shaded.x, shaded.y).g, lit = at(p, open.x, open.y).g;
+        EXPECT_LT(dark, lit * 0.7f) << size << ": shadowed " << dark << " open " << lit;
+        EXPECT_LT(at(p, inside.x, inside.y).g, lit * 0.7f) << size << ": the shadow keeps its width";
+    }
 }
 
 // A light that allows it keeps its shadow map for a frame while the sun's view stays put: the kept map
@@ -250,12 +256,28 @@ TEST_F(RendererTest, InterfaceButtonWhereTheLayoutPutsIt) {
         for (int x = 425; x < 535; ++x) letterPixels += at(p, x, y).g < 0.2f;
     EXPECT_GT(letterPixels, 200) << "the black label";
 
-    // A finger on it darkens the face and shrinks the button about its centre at once.
+    // Unchanged, the interface is drawn from the vertices already sent, and looks the same.
+    RenderStats still;
+    const Pixels again = draw(&still);
+    EXPECT_EQ(still.uiUploads, 0);
+    EXPECT_EQ(still.uiDrawCalls, 1);
+    EXPECT_NEAR(at(again, 440, 232).g, face.g, 0.01f);
+    EXPECT_GT(at(again, 423, 260).g, 0.6f);
+
+    // A finger on it darkens the face and shrinks the button about its centre at once: sent again.
     t.runtime().find("Play")->getComponent<Button>()->pointerPressed(PointerEvent{});
-    const Pixels pressed = draw();
+    RenderStats changed;
+    const Pixels pressed = draw(&changed);
+    EXPECT_EQ(changed.uiUploads, 1);
     EXPECT_LT(at(pressed, 440, 232).g, face.g - 0.05f);
     const glm::vec3 edge = at(pressed, 423, 260);
     EXPECT_LT(edge.g - edge.b, 0.2f) << "the left edge moved in";
+
+    // Text changed to the same number of quads is sent again too.
+    t.runtime().find("Label")->getComponent<Text>()->setText("OK");
+    RenderStats relabelled;
+    (void)draw(&relabelled);
+    EXPECT_EQ(relabelled.uiUploads, 1);
 }
 
 } // namespace
