@@ -22,13 +22,13 @@ constexpr float kPopSeconds = 0.35f;
 constexpr std::array<std::pair<std::string_view, glm::vec4>, 11> kColours = {{
     {"excavator", {0.98f, 0.74f, 0.12f, 1.0f}},
     {"grappleExcavator", {0.98f, 0.74f, 0.12f, 1.0f}},
-    {"dumpTruck", {0.95f, 0.48f, 0.15f, 1.0f}},
+    {"dumpTruck", {0.2f, 0.5f, 0.95f, 1.0f}},
     {"trailerTruck", {0.2f, 0.62f, 0.4f, 1.0f}},
     {"mobileCrane", {0.88f, 0.28f, 0.24f, 1.0f}},
     {"towerCrane", {0.95f, 0.6f, 0.1f, 1.0f}},
     {"frontLoader", {0.99f, 0.62f, 0.1f, 1.0f}},
     {"bulldozer", {0.93f, 0.82f, 0.18f, 1.0f}},
-    {"mixerTruck", {0.25f, 0.55f, 0.9f, 1.0f}},
+    {"mixerTruck", {0.95f, 0.48f, 0.15f, 1.0f}},
     {"concretePump", {0.55f, 0.4f, 0.85f, 1.0f}},
     {"palletJack", {0.3f, 0.45f, 0.6f, 1.0f}},
 }};

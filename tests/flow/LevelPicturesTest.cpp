@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -148,6 +149,33 @@ TEST(LevelPictures, EachCardShowsItsMachinesInOrder) {
         }
         EXPECT_EQ(names, expected) << "card " << level;
     }
+}
+
+// Every picture of a machine in the menu's cards and the bonus cards wears the paint the briefing and the
+// bars give it (and those follow the machine on the site): a blue truck on the road is a blue truck on its card.
+TEST(LevelPictures, CardsPaintEachMachineAsTheBriefingDoes) {
+    int checked = 0;
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& o, const std::string& path) {
+        const std::string here = path + "/" + o.value("name", std::string("?"));
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c.value("type", "") != "Image" || !kMachinePrefabs.count(c.value("sprite", ""))) continue;
+            const glm::vec4 want = JobPicture::colourOf(c["sprite"].get<std::string>());
+            const Json colour = c.value("color", Json::array({1, 1, 1, 1}));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(colour[static_cast<size_t>(i)].get<float>(), want[i], 1e-4f) << here << " channel " << i;
+            ++checked;
+        }
+        for (const Json& child : o.value("children", Json::array())) walk(child, here);
+    };
+    for (const char* scene : {"scenes/MainMenu.json", "scenes/Gameplay.json"}) {
+        const Json doc = readAsset(scene);
+        for (const Json& root : doc.contains("objects") ? doc["objects"] : doc["roots"])
+            if (root.value("name", "") == "Canvas")
+                for (const Json& child : root.value("children", Json::array()))
+                    if (child.value("name", "") == "LevelPanel" || child.value("name", "") == "MoreLevelsPanel")
+                        walk(child, "Canvas");
+    }
+    EXPECT_GT(checked, 13) << "the cards' pictures were not found";
 }
 
 // The machines pictured beside a bar, left to right; empty for a bar that is not on screen.
