@@ -9,11 +9,7 @@
 #include "lifting/PlacingObjects.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/CraneStick.h"
-#include "platform/input/HoldButton.h"
-#include "platform/input/Joystick.h"
-#include "platform/input/TwoAxisStick.h"
-#include "platform/ui/Button.h"
+#include "support/TouchControls.h"
 
 namespace dig {
 namespace {
@@ -33,21 +29,7 @@ struct Played {
     GameManager& manager() { return *t.runtime().findObjectOfType<GameManager>(); }
     // Shown, switched-on touch controls outside `panel`.
     std::vector<std::string> controlsOutside(const std::string& panel) {
-        std::vector<std::string> out;
-        auto collect = [&](const auto& controls) {
-            for (const Component* c : controls) {
-                const std::string path = c->object().path();
-                if (c->enabled() && path.rfind(panel + "/", 0) != 0) out.push_back(path);
-            }
-        };
-        const Runtime& rt = t.runtime();
-        collect(rt.findObjectsOfType<Button>());
-        collect(rt.findObjectsOfType<HoldButton>());
-        collect(rt.findObjectsOfType<Joystick>());
-        collect(rt.findObjectsOfType<CraneStick>());
-        collect(rt.findObjectsOfType<TwoAxisStick>());
-        std::sort(out.begin(), out.end());
-        return out;
+        return test::touchControlsOutside(t.runtime(), panel);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "flow/Preferences.h"
+#include "support/TouchControls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include <gtest/gtest.h>
@@ -347,21 +348,7 @@ bool LevelBot::completed(double seconds) {
 }
 
 std::vector<std::string> LevelBot::controlsOutside(const std::string& panel) const {
-    std::vector<std::string> out;
-    const Runtime& rt = const_cast<TestRuntime&>(t_).runtime();
-    auto collect = [&](const auto& controls) {
-        for (const Component* c : controls) {
-            const std::string path = c->object().path();
-            if (c->enabled() && path != panel && path.rfind(panel + "/", 0) != 0) out.push_back(path);
-        }
-    };
-    collect(rt.findObjectsOfType<Button>());
-    collect(rt.findObjectsOfType<HoldButton>());
-    collect(rt.findObjectsOfType<Joystick>());
-    collect(rt.findObjectsOfType<CraneStick>());
-    collect(rt.findObjectsOfType<TwoAxisStick>());
-    std::sort(out.begin(), out.end());
-    return out;
+    return test::touchControlsOutside(const_cast<TestRuntime&>(t_).runtime(), panel);
 }
 
 std::string LevelBot::trace(const std::vector<std::string>& paths) const {

@@ -39,6 +39,16 @@ struct DeliverySite : LiftingSite {
         v.addComponent<VehicleController>().driverCanControl = false;
         return v;
     }
+    // A trailer on `truck` with every reference set: the crane it hands over to, its controls, the pose the
+    // truck is parked at and the pillars it carries.
+    Trailer& trailerOn(GameObject& truck) {
+        auto& trailer = truck.addComponent<Trailer>();
+        trailer.mobileCrane = &vehicle("Crane", {10, 0, 0});
+        trailer.mobileCranControls = &off(make("CraneControls"));
+        trailer.level8NewPosition = &pose("ParkPose", {-20, 0, 60}, 90);
+        trailer.pillars = &make("Pillars", &truck, {0, 1.5f, -1});
+        return trailer;
+    }
     GameObject& pose(const std::string& name, glm::vec3 at, float turn) {
         GameObject& p = make(name, nullptr, at);
         p.transform().setLocalEulerAngles({0, turn, 0});
@@ -59,12 +69,8 @@ TEST(Trailer, StopsAtTheMarkerAndInLevelEightHandsOverToTheCraneAfterOneAndAHalf
     for (int level : {8, 2}) {
         DeliverySite s(level);
         GameObject& truck = s.truck("Truck");
-        auto& trailer = truck.addComponent<Trailer>();
-        GameObject& crane = s.vehicle("Crane", {10, 0, 0});
-        trailer.mobileCrane = &crane;
-        trailer.mobileCranControls = &s.off(s.make("CraneControls"));
-        trailer.level8NewPosition = &s.pose("ParkPose", {-20, 0, 60}, 90);
-        trailer.pillars = &s.make("Pillars", &truck, {0, 1.5f, -1});
+        Trailer& trailer = s.trailerOn(truck);
+        GameObject& crane = *trailer.mobileCrane.get();
         const std::string at = "level " + std::to_string(level);
 
         s.arrive(truck);
@@ -95,12 +101,8 @@ TEST(Trailer, ChimesOnArrivalAndThumpsWhenItLeavesThePillars) {
         DeliverySite s(8);
         GameObject& truck = s.truck("Truck");
         AudioSource* source = withSource ? &truck.addComponent<AudioSource>() : nullptr;
-        auto& trailer = truck.addComponent<Trailer>();
-        GameObject& crane = s.vehicle("Crane", {10, 0, 0});
-        trailer.mobileCrane = &crane;
-        trailer.mobileCranControls = &s.off(s.make("CraneControls"));
-        trailer.level8NewPosition = &s.pose("ParkPose", {-20, 0, 60}, 90);
-        trailer.pillars = &s.make("Pillars", &truck, {0, 1.5f, -1});
+        Trailer& trailer = s.trailerOn(truck);
+        GameObject& crane = *trailer.mobileCrane.get();
         s.arrive(truck);
         s.steps(1);
         if (source) {
