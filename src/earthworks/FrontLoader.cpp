@@ -6,7 +6,6 @@
 #include "flow/GameManager.h"
 #include "flow/MissionAI.h"
 #include "flow/SceneRefs.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -170,10 +169,7 @@ void FrontLoader::Normal() {
     });
 }
 
-void FrontLoader::playSound(const char* clip) {
-    if (auto* source = object().getComponent<AudioSource>()) source->playOnce(clip);
-    else report_.say(*this, "FrontLoader: " + object().path() + " has no audio source");
-}
+void FrontLoader::playSound(const char* clip) { report_.playOnce(*this, clip); }
 
 void FrontLoader::freezeLoader(bool frozen) {
     GameObject* vehicle = report_.get(*this, Loader, "Loader");

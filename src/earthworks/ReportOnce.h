@@ -10,6 +10,8 @@ namespace dig {
 
 /// Reads references that a machine uses on every physics step. An empty one is logged once
 /// ("<Type>: <field> is not set") and its step skipped; repeating the line every step would flood the log.
+class AudioSource;
+
 class ReportOnce {
 public:
     /// The target of `ref`, or nullptr after the one log line for `field`.
@@ -22,6 +24,11 @@ public:
     void say(const Component& owner, const std::string& line);
     /// Logs "<Type>: <field> is not set" the first time it is asked for `field`.
     void missing(const Component& owner, std::string_view field);
+    /// The audio source on the owner's own object, or nullptr after the one line
+    /// "<Type>: <path> has no audio source": a machine without one works on in silence.
+    [[nodiscard]] AudioSource* ownSource(const Component& owner);
+    /// Plays `clip` once on the owner's own audio source (see ownSource).
+    void playOnce(const Component& owner, const std::string& clip);
 
 private:
     std::vector<std::string> said_;

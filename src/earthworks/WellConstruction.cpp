@@ -132,13 +132,8 @@ void WellConstruction::ConstructionMagic(int n) {
 }
 
 void WellConstruction::pieceLanded() {
-    auto* source = getComponent<AudioSource>();
-    if (!source) {
-        if (!silentReported)
-            runtime().log().write("WellConstruction: " + object().path() + " has no audio source");
-        silentReported = true;
-        return;
-    }
+    AudioSource* source = report_.ownSource(*this);
+    if (!source) return;
     constexpr int steps = static_cast<int>(std::size(kWellLandPitches));
     source->pitch = kWellLandPitches[current % steps];
     source->playOnce(kWellLandClip);

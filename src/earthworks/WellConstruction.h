@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "earthworks/ReportOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -38,7 +39,7 @@ private:
     glm::vec3 orgScale{1.0f};
     glm::quat currentRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool building = false; // a chain of pieces is running
-    bool silentReported = false;
+    ReportOnce report_;
 };
 
 } // namespace dig

@@ -1,7 +1,6 @@
 #include "hauling/GenericParking.h"
 
 #include "flow/SceneRefs.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -24,10 +23,7 @@ void GenericParking::triggerEntered(Collider& other) {
     }
     if (reached) return;
     reached = true;
-    if (auto* source = getComponent<AudioSource>())
-        source->playOnce(kArrivalClip);
-    else
-        runtime().log().write("GenericParking: " + object().path() + " has no audio source");
+    report_.playOnce(*this, kArrivalClip);
     completion.invoke(runtime().log());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "earthworks/ReportOnce.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/data/EventList.h"
@@ -26,6 +27,7 @@ public:
 
 private:
     bool reached = false;
+    ReportOnce report_;
 };
 
 } // namespace dig

@@ -63,19 +63,11 @@ void PalletJack::physicsStep() {
     const bool moving = forks && forks->transform().localPosition() != before;
     if (moving != forksSounding_) {
         forksSounding_ = moving;
-        if (AudioSource* source = sound()) moving ? source->play() : source->stop();
+        if (AudioSource* source = report_.ownSource(*this)) moving ? source->play() : source->stop();
     }
 }
 
-AudioSource* PalletJack::sound() {
-    if (auto* source = object().getComponent<AudioSource>()) return source;
-    report_.say(*this, "PalletJack: " + object().path() + " has no audio source");
-    return nullptr;
-}
-
-void PalletJack::playOnce(const char* clip) {
-    if (AudioSource* source = sound()) source->playOnce(clip);
-}
+void PalletJack::playOnce(const char* clip) { report_.playOnce(*this, clip); }
 
 // The limit is tested before the move, so the forks may pass it by one step; the flags stay set, and the
 // test repeats every step.

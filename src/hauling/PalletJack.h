@@ -5,8 +5,6 @@
 
 namespace dig {
 
-class AudioSource;
-
 /// The pallet jack's load handling. Driving into a load ("PickAble") slides it onto the forks, which then
 /// rise. Driving into the dump truck (tag and name "Loader") puts the load on the truck, which then takes
 /// over driving (not in levels 3 and 9). Inside the drop zone "Final" the unload button shows; `Unload`
@@ -54,7 +52,6 @@ private:
     void inDropZone(const GameObject& other);
     void pick(GameObject& load);
     void loadOntoTruck(GameObject& load, GameObject& truck);
-    [[nodiscard]] AudioSource* sound();
     void playOnce(const char* clip);
 
     bool forksSounding_ = false;

@@ -6,7 +6,6 @@
 #include "flow/GameManager.h"
 #include "flow/MissionAI.h"
 #include "flow/Preferences.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -110,12 +109,7 @@ bool Hook::setLogDown(GameObject& zone) {
     return true;
 }
 
-void Hook::playOnce(const char* clip) {
-    if (auto* source = getComponent<AudioSource>())
-        source->playOnce(clip);
-    else
-        report_.say(*this, "Hook: " + object().path() + " has no audio source");
-}
+void Hook::playOnce(const char* clip) { report_.playOnce(*this, clip); }
 
 void Hook::turnJaws(float left, float right) {
     ExcavatorControl* machine = report_.get(*this, excavator, "excavator");

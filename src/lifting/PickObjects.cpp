@@ -2,7 +2,6 @@
 
 #include "flow/Preferences.h"
 #include "flow/ProgressBar.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -24,10 +23,7 @@ void PickObjects::collisionEntered(const Collision& contact) {
 
 void PickObjects::triggerEntered(Collider& other) {
     if (other.object().name() != "Final" || Preferences::Instance()->Level() != kFinalLevel) return;
-    if (auto* source = object().getComponent<AudioSource>())
-        source->playOnce(kCraneLoadSetClip);
-    else
-        report_.say(*this, "PickObjects: " + object().path() + " has no audio source");
+    report_.playOnce(*this, kCraneLoadSetClip);
     if (ProgressBar* bar = runtime().findObjectOfType<ProgressBar>())
         bar->Progress(kTaskDone);
     else

@@ -6,7 +6,6 @@
 #include "flow/SceneRefs.h"
 #include "lifting/CraneCommand.h"
 #include "lifting/Hook.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/tween/TweenEngine.h"
@@ -41,12 +40,7 @@ void PlacingObjects::PlacingNow() {
     });
 }
 
-void PlacingObjects::playOnce(const char* clip) {
-    if (auto* source = object().getComponent<AudioSource>())
-        source->playOnce(clip);
-    else
-        report_.say(*this, "PlacingObjects: " + object().path() + " has no audio source");
-}
+void PlacingObjects::playOnce(const char* clip) { report_.playOnce(*this, clip); }
 
 void PlacingObjects::landed() {
     playOnce(kPlacingLandClip);

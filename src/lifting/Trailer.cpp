@@ -4,7 +4,6 @@
 #include "flow/SceneRefs.h"
 #include "lifting/CraneCommand.h"
 #include "lifting/VehicleSwitch.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
@@ -55,12 +54,7 @@ Routine Trailer::handOverToCrane() {
     }
 }
 
-void Trailer::playOnce(const char* clip) {
-    if (auto* source = getComponent<AudioSource>())
-        source->playOnce(clip);
-    else
-        report_.say(*this, "Trailer: " + object().path() + " has no audio source");
-}
+void Trailer::playOnce(const char* clip) { report_.playOnce(*this, clip); }
 
 DIG_REGISTER_TYPE(Trailer, t) {
     t.field("mobileCrane", &Trailer::mobileCrane);

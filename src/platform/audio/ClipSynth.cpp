@@ -19,32 +19,8 @@ struct Sound {
     float seconds;
     bool loops;
     std::array<const char*, 5> keywords;
+    std::vector<float> (*recipe)(int samples);
 };
-// Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
-// The first sound with a matching keyword wins, so "CraneMotor" whirrs rather than rumbles.
-constexpr std::array<Sound, 21> sounds = {{
-    {"whirr", 1.0f, true, {"whirr", "crane", "winch", "slew", "hoist"}},
-    {"beep", 1.0f, true, {"beep", "reverse", "backup", nullptr, nullptr}},
-    {"scrape", 0.5f, false, {"scrape", "scoop", "grind", nullptr, nullptr}},
-    {"slosh", 0.6f, false, {"slosh", "plop", "gulp", nullptr, nullptr}},
-    {"oops", 0.9f, false, {"oops", "uhoh", "fail", "gameover", "lose"}},
-    {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}},
-    {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}},
-    {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", "rise"}},
-    {"water", 2.0f, true, {"water", "splash", "pond", "bubble", nullptr}},
-    {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}},
-    {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}},
-    {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}},
-    {"knock", 0.22f, false, {"knock", "thud", "rubble", "clack", nullptr}},
-    {"slide", 1.0f, false, {"slide", "tumble", nullptr, nullptr, nullptr}},
-    {"thump", 0.5f, false, {"thump", "settle", nullptr, nullptr, nullptr}},
-    {"pop", 0.25f, false, {"pop", "collect", "pickup", nullptr, nullptr}},
-    {"hydraulic", 1.0f, true, {"hydraul", "fork", "lift", nullptr, nullptr}},
-    {"clunk", 0.35f, false, {"clunk", "clank", "latch", "hitch", nullptr}},
-    {"tock", 0.2f, false, {"tock", "block", nullptr, nullptr, nullptr}},
-    {"snap", 0.6f, false, {"snap", "chime", nullptr, nullptr, nullptr}},
-    {"bloop", 0.45f, false, {"bloop", "boing", "plonk", nullptr, nullptr}},
-}};
 
 // A small deterministic noise source.
 class Noise {
@@ -402,29 +378,31 @@ std::vector<float> bloop(int n) {
     return out;
 }
 
-std::vector<float> render(std::string_view sound, int n) {
-    if (sound == "whirr") return whirr(n);
-    if (sound == "beep") return beep(n);
-    if (sound == "scrape") return scrape(n);
-    if (sound == "slosh") return slosh(n);
-    if (sound == "oops") return oops(n);
-    if (sound == "engine") return engine(n);
-    if (sound == "click") return click(n);
-    if (sound == "sand") return sand(n);
-    if (sound == "water") return water(n);
-    if (sound == "crash") return crash(n);
-    if (sound == "cheer") return cheer(n);
-    if (sound == "knock") return knock(n);
-    if (sound == "slide") return slide(n);
-    if (sound == "thump") return thump(n);
-    if (sound == "pop") return pop(n);
-    if (sound == "hydraulic") return hydraulic(n);
-    if (sound == "clunk") return clunk(n);
-    if (sound == "tock") return tock(n);
-    if (sound == "snap") return snap(n);
-    if (sound == "bloop") return bloop(n);
-    return rain(n);
-}
+// Lengths of the loops are whole numbers of every repeating part, so the seams do not click.
+// The first sound with a matching keyword wins, so "CraneMotor" whirrs rather than rumbles.
+constexpr std::array<Sound, 21> sounds = {{
+    {"whirr", 1.0f, true, {"whirr", "crane", "winch", "slew", "hoist"}, whirr},
+    {"beep", 1.0f, true, {"beep", "reverse", "backup", nullptr, nullptr}, beep},
+    {"scrape", 0.5f, false, {"scrape", "scoop", "grind", nullptr, nullptr}, scrape},
+    {"slosh", 0.6f, false, {"slosh", "plop", "gulp", nullptr, nullptr}, slosh},
+    {"oops", 0.9f, false, {"oops", "uhoh", "fail", "gameover", "lose"}, oops},
+    {"engine", 1.0f, true, {"engine", "motor", "rumble", "drive", nullptr}, engine},
+    {"click", 0.08f, false, {"click", "btn", "button", "tap", nullptr}, click},
+    {"sand", 2.0f, true, {"sand", "dig", "pour", "soil", "rise"}, sand},
+    {"water", 2.0f, true, {"water", "splash", "pond", "bubble", nullptr}, water},
+    {"crash", 0.9f, false, {"crash", "hit", "break", "bang", "explo"}, crash},
+    {"cheer", 2.4f, false, {"cheer", "win", "complet", "congrat", "success"}, cheer},
+    {"rain", 3.0f, true, {"rain", nullptr, nullptr, nullptr, nullptr}, rain},
+    {"knock", 0.22f, false, {"knock", "thud", "rubble", "clack", nullptr}, knock},
+    {"slide", 1.0f, false, {"slide", "tumble", nullptr, nullptr, nullptr}, slide},
+    {"thump", 0.5f, false, {"thump", "settle", nullptr, nullptr, nullptr}, thump},
+    {"pop", 0.25f, false, {"pop", "collect", "pickup", nullptr, nullptr}, pop},
+    {"hydraulic", 1.0f, true, {"hydraul", "fork", "lift", nullptr, nullptr}, hydraulic},
+    {"clunk", 0.35f, false, {"clunk", "clank", "latch", "hitch", nullptr}, clunk},
+    {"tock", 0.2f, false, {"tock", "block", nullptr, nullptr, nullptr}, tock},
+    {"snap", 0.6f, false, {"snap", "chime", nullptr, nullptr, nullptr}, snap},
+    {"bloop", 0.45f, false, {"bloop", "boing", "plonk", nullptr, nullptr}, bloop},
+}};
 
 const Sound* find(std::string_view clipName) {
     std::string lower(clipName);
@@ -451,7 +429,7 @@ std::optional<SynthClip> ClipSynth::make(std::string_view clipName) {
     const Sound* s = find(clipName);
     if (!s) return std::nullopt;
     const int n = static_cast<int>(std::lround(s->seconds * kRate));
-    std::vector<float> v = render(s->name, n);
+    std::vector<float> v = s->recipe(n);
     // Fade the ends of one-shots so they never click, then bring every sound to a common loudness.
     const int fade = std::min(n / 4, static_cast<int>(0.004f * kRate));
     if (!s->loops)
